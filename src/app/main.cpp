@@ -1,13 +1,29 @@
-#include <QApplication>
-#include <QLabel>
+#include "app/ErrorReportApplication.h"
+#include "app/MainWin.h"
+#include "find/Search1.h"
+#include "records/Edit1.h"
+#include "reports/MyRep1.h"
+#include "reports/PrtSel.h"
 
-// Until the main window exists, the program shows only a window that says so.
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
+    app::ErrorReportApplication application(argc, argv);
     QApplication::setApplicationName("Pennyhold Inventory");
-    QLabel window("Pennyhold Inventory 97: the main window is not built yet.");
-    window.setWindowTitle("Pennyhold Inventory 97");
-    window.resize(640, 480);
-    window.show();
-    return app.exec();
+    QApplication::setApplicationDisplayName("Pennyhold Inventory");
+
+    QStringList arguments = QApplication::arguments();
+    if (!arguments.isEmpty())
+        arguments.removeFirst();
+
+    // The five long-lived windows, in this order; each exists, hidden, until the program ends.
+    app::TMain mainWindow(arguments);
+    if (mainWindow.startState() != app::TMain::StartState::Running)
+        return mainWindow.startState() == app::TMain::StartState::NoDatabaseChosen ? 0 : 1;
+    records::TMyEdit myEdit(&mainWindow);
+    reports::TMyReport myReport(&mainWindow);
+    find::TMySearch mySearch(&mainWindow);
+    reports::TPrintSelect printSelect(&mainWindow);
+    mainWindow.setLongLivedWindows(&myEdit, &myReport, &mySearch, &printSelect);
+
+    mainWindow.show();
+    return QApplication::exec();
 }
