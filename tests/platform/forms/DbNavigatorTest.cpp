@@ -1,4 +1,4 @@
-#include "GuiTestMain.h"
+#include "support/GuiTestMain.h"
 #include "platform/dbase/Table.h"
 #include "platform/forms/DataSource.h"
 #include "platform/forms/DbNavigator.h"
@@ -35,7 +35,7 @@ QString enabledButtons(const Nav& navigator) {
 
 } // namespace
 
-class FormsNavigatorTest : public QObject {
+class DbNavigatorTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -58,7 +58,7 @@ private:
     int answer_ = forms::Yes;
 };
 
-void FormsNavigatorTest::init() {
+void DbNavigatorTest::init() {
     folder_ = std::make_unique<QTemporaryDir>();
     QVERIFY(folder_->isValid());
     qputenv("PNHOLD_HOME", folder_->path().toUtf8());
@@ -72,13 +72,13 @@ void FormsNavigatorTest::init() {
     });
 }
 
-void FormsNavigatorTest::cleanup() {
+void DbNavigatorTest::cleanup() {
     forms::setMessageHandler({});
     table_.reset();
     folder_.reset();
 }
 
-void FormsNavigatorTest::openTable(const std::vector<std::string>& names, bool readOnly) {
+void DbNavigatorTest::openTable(const std::vector<std::string>& names, bool readOnly) {
     const std::string folder = folder_->path().toStdString();
     dbase::Table::create(folder + "/ITEMS.DBF", {{"NAME", dbase::FieldType::Character, 12}});
     {
@@ -99,7 +99,7 @@ void FormsNavigatorTest::openTable(const std::vector<std::string>& names, bool r
     table_->first();
 }
 
-void FormsNavigatorTest::buttonsFollowPositionAndState() {
+void DbNavigatorTest::buttonsFollowPositionAndState() {
     openTable({"lamp", "chair", "table"});
     forms::DataSource source(*table_);
     Nav navigator;
@@ -132,7 +132,7 @@ void FormsNavigatorTest::buttonsFollowPositionAndState() {
     QCOMPARE(enabledButtons(navigator), QString("0000000000"));
 }
 
-void FormsNavigatorTest::readOnlyAndClosedTablesOfferNoChanges() {
+void DbNavigatorTest::readOnlyAndClosedTablesOfferNoChanges() {
     openTable({"lamp", "chair"}, true);
     forms::DataSource source(*table_);
     Nav navigator;
@@ -143,7 +143,7 @@ void FormsNavigatorTest::readOnlyAndClosedTablesOfferNoChanges() {
     QCOMPARE(enabledButtons(navigator), QString("0000000000"));
 }
 
-void FormsNavigatorTest::buttonsMoveAndEdit() {
+void DbNavigatorTest::buttonsMoveAndEdit() {
     openTable({"lamp", "chair", "table"});
     forms::DataSource source(*table_);
     Nav navigator;
@@ -177,7 +177,7 @@ void FormsNavigatorTest::buttonsMoveAndEdit() {
     QVERIFY(shown_.empty());
 }
 
-void FormsNavigatorTest::deleteAsksFirst() {
+void DbNavigatorTest::deleteAsksFirst() {
     openTable({"lamp", "chair"});
     forms::DataSource source(*table_);
     Nav navigator;
@@ -197,7 +197,7 @@ void FormsNavigatorTest::deleteAsksFirst() {
     QCOMPARE(table_->recordAt(0).text(0), std::string("chair"));
 }
 
-void FormsNavigatorTest::engineErrorsBecomeMessages() {
+void DbNavigatorTest::engineErrorsBecomeMessages() {
     openTable({"lamp"});
     forms::DataSource source(*table_);
     Nav navigator;
@@ -220,7 +220,7 @@ void FormsNavigatorTest::engineErrorsBecomeMessages() {
     QCOMPARE(enabledButtons(navigator), QString("0000000000"));
 }
 
-void FormsNavigatorTest::browseModeShowsOnlyTheMoves() {
+void DbNavigatorTest::browseModeShowsOnlyTheMoves() {
     openTable({"lamp", "chair"});
     forms::DataSource source(*table_);
     Nav navigator;
@@ -238,6 +238,6 @@ void FormsNavigatorTest::browseModeShowsOnlyTheMoves() {
     QVERIFY(shown_.empty());
 }
 
-PNHOLD_GUI_TEST_MAIN(FormsNavigatorTest)
+PNHOLD_GUI_TEST_MAIN(DbNavigatorTest)
 
-#include "FormsNavigatorTest.moc"
+#include "DbNavigatorTest.moc"

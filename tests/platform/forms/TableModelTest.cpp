@@ -1,5 +1,5 @@
 #include "platform/forms/TableModel.h"
-#include "GuiTestMain.h"
+#include "support/GuiTestMain.h"
 #include "platform/dbase/Table.h"
 #include "platform/forms/DataSource.h"
 #include "platform/forms/DbGrid.h"

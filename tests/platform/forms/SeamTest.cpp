@@ -1,4 +1,4 @@
-#include "GuiTestMain.h"
+#include "support/GuiTestMain.h"
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/HelpViewer.h"
 #include "platform/forms/MessageBox.h"
@@ -68,7 +68,7 @@ QString textAtCursor(QTextBrowser* browser) {
 
 } // namespace
 
-class FormsSeamTest : public QObject {
+class SeamTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -104,7 +104,7 @@ private:
     void recordMessages(int answer);
 };
 
-void FormsSeamTest::initTestCase() {
+void SeamTest::initTestCase() {
     QVERIFY(home_.isValid());
     qputenv("PNHOLD_HOME", home_.filePath("home").toUtf8());
     qputenv("XDG_CONFIG_HOME", home_.filePath("config").toUtf8());
@@ -112,7 +112,7 @@ void FormsSeamTest::initTestCase() {
     QDir().mkpath(home_.filePath("config"));
 }
 
-void FormsSeamTest::cleanup() {
+void SeamTest::cleanup() {
     forms::setMessageHandler({});
     forms::setFileDialogHandler({});
     forms::setHelpHandler({});
@@ -123,14 +123,14 @@ void FormsSeamTest::cleanup() {
     }
 }
 
-void FormsSeamTest::recordMessages(int answer) {
+void SeamTest::recordMessages(int answer) {
     forms::setMessageHandler([this, answer](const forms::Message& m) {
         messages_.push_back({m.text, m.title, m.buttons, m.icon, m.defaultButton, m.beep});
         return answer;
     });
 }
 
-void FormsSeamTest::helpersSendExactMessages() {
+void SeamTest::helpersSendExactMessages() {
     recordMessages(forms::Yes);
     forms::showError(nullptr, "Invalid cost specified.  Please correct.");
     forms::showNotice(nullptr, "Export complete.", "Finished");
@@ -159,7 +159,7 @@ void FormsSeamTest::helpersSendExactMessages() {
     }
 }
 
-void FormsSeamTest::helpersReadTheAnswer_data() {
+void SeamTest::helpersReadTheAnswer_data() {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("yes");
     QTest::newRow("Yes") << int(forms::Yes) << true;
@@ -167,7 +167,7 @@ void FormsSeamTest::helpersReadTheAnswer_data() {
     QTest::newRow("Cancel") << int(forms::Cancel) << false;
 }
 
-void FormsSeamTest::helpersReadTheAnswer() {
+void SeamTest::helpersReadTheAnswer() {
     QFETCH(int, answer);
     QFETCH(bool, yes);
     recordMessages(answer);
@@ -175,7 +175,7 @@ void FormsSeamTest::helpersReadTheAnswer() {
     QCOMPARE(forms::askWarning(nullptr, "Continue?"), yes);
 }
 
-void FormsSeamTest::realBoxShowsTheMessageAndReturnsTheButton() {
+void SeamTest::realBoxShowsTheMessageAndReturnsTheButton() {
     QString text, title;
     QMessageBox::StandardButtons buttons;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -200,7 +200,7 @@ void FormsSeamTest::realBoxShowsTheMessageAndReturnsTheButton() {
     QVERIFY(defaultIsYes);
 }
 
-void FormsSeamTest::realBoxClosedWithoutAButtonGivesTheCautiousAnswer() {
+void SeamTest::realBoxClosedWithoutAButtonGivesTheCautiousAnswer() {
     const struct {
         int buttons;
         int expected;
@@ -215,7 +215,7 @@ void FormsSeamTest::realBoxClosedWithoutAButtonGivesTheCautiousAnswer() {
     }
 }
 
-void FormsSeamTest::filtersBecomeQtNameFilters_data() {
+void SeamTest::filtersBecomeQtNameFilters_data() {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("database") << "Database Files (*.DBF)|*.DBF"
@@ -231,13 +231,13 @@ void FormsSeamTest::filtersBecomeQtNameFilters_data() {
     QTest::newRow("empty") << "" << QStringList{};
 }
 
-void FormsSeamTest::filtersBecomeQtNameFilters() {
+void SeamTest::filtersBecomeQtNameFilters() {
     QFETCH(QString, filter);
     QFETCH(QStringList, expected);
     QCOMPARE(forms::qtNameFilters(filter), expected);
 }
 
-void FormsSeamTest::defaultExtension_data() {
+void SeamTest::defaultExtension_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("extension");
     QTest::addColumn<QString>("expected");
@@ -261,14 +261,14 @@ void FormsSeamTest::defaultExtension_data() {
                                 << "";
 }
 
-void FormsSeamTest::defaultExtension() {
+void SeamTest::defaultExtension() {
     QFETCH(QString, path);
     QFETCH(QString, extension);
     QFETCH(QString, expected);
     QCOMPARE(forms::withDefaultExtension(path, extension), expected);
 }
 
-void FormsSeamTest::handlerAnswersGetTheDefaultExtension() {
+void SeamTest::handlerAnswersGetTheDefaultExtension() {
     std::vector<forms::FileDialogRequest> requests;
     std::optional<QString> answer = QString("/data/newdb");
     forms::setFileDialogHandler([&](const forms::FileDialogRequest& request) {
@@ -292,7 +292,7 @@ void FormsSeamTest::handlerAnswersGetTheDefaultExtension() {
     QVERIFY(!forms::runFileDialog(request).has_value());
 }
 
-void FormsSeamTest::realDialogMatchesPatternsWithoutCaseAndAddsTheExtension() {
+void SeamTest::realDialogMatchesPatternsWithoutCaseAndAddsTheExtension() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     writeFile(folder.filePath("lower.dbf"), "x");
@@ -329,7 +329,7 @@ void FormsSeamTest::realDialogMatchesPatternsWithoutCaseAndAddsTheExtension() {
     QCOMPARE(QFileInfo(*chosen).absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
 }
 
-void FormsSeamTest::realDialogRefusesAMissingFolderWhenAsked() {
+void SeamTest::realDialogRefusesAMissingFolderWhenAsked() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString missing = folder.filePath("gone");
@@ -360,7 +360,7 @@ void FormsSeamTest::realDialogRefusesAMissingFolderWhenAsked() {
     QCOMPARE(messages_[0].text, "The folder " + missing + " does not exist.");
 }
 
-void FormsSeamTest::helpHandlerReceivesPathAndKeyword() {
+void SeamTest::helpHandlerReceivesPathAndKeyword() {
     QStringList calls;
     forms::setHelpHandler(
         [&](const QString& path, const QString& keyword) { calls << path + "#" + keyword; });
@@ -369,7 +369,7 @@ void FormsSeamTest::helpHandlerReceivesPathAndKeyword() {
     QCOMPARE(calls, (QStringList{"/p/PNHOLD.HLP#Export Window", "/p/PNHOLD.HLP#"}));
 }
 
-void FormsSeamTest::findHelpAnchor_data() {
+void SeamTest::findHelpAnchor_data() {
     QTest::addColumn<QString>("html");
     QTest::addColumn<QString>("keyword");
     QTest::addColumn<QString>("expected");
@@ -398,14 +398,14 @@ void FormsSeamTest::findHelpAnchor_data() {
                                       << QString::fromUtf8("CAF&EACUTE; ä") << "";
 }
 
-void FormsSeamTest::findHelpAnchor() {
+void SeamTest::findHelpAnchor() {
     QFETCH(QString, html);
     QFETCH(QString, keyword);
     QFETCH(QString, expected);
     QCOMPARE(forms::findHelpAnchor(html, keyword), expected);
 }
 
-void FormsSeamTest::viewerOpensAtTheKeywordOrTheContents() {
+void SeamTest::viewerOpensAtTheKeywordOrTheContents() {
     const QString path = home_.filePath("home/TEST.HLP");
     QByteArray html = "<html><body><h1><a name=\"Contents\">Contents</a></h1>";
     for (int i = 0; i < 60; ++i)
@@ -433,7 +433,7 @@ void FormsSeamTest::viewerOpensAtTheKeywordOrTheContents() {
     QVERIFY(messages_.empty());
 }
 
-void FormsSeamTest::viewerReportsAMissingFile() {
+void SeamTest::viewerReportsAMissingFile() {
     recordMessages(forms::Ok);
     const QString path = home_.filePath("home/MISSING.HLP");
     forms::showHelpKeyword(nullptr, path, "Input Window");
@@ -443,7 +443,7 @@ void FormsSeamTest::viewerReportsAMissingFile() {
     QVERIFY(openHelpText() == nullptr);
 }
 
-void FormsSeamTest::bundledHelpFileCoversEveryWindowKeyword() {
+void SeamTest::bundledHelpFileCoversEveryWindowKeyword() {
     QFile file(":/help/PNHOLD.HLP");
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(file.readAll());
@@ -476,7 +476,7 @@ void FormsSeamTest::bundledHelpFileCoversEveryWindowKeyword() {
     QVERIFY(count >= keywords.size());
 }
 
-void FormsSeamTest::installHelpFileCopiesOnlyWhenMissing() {
+void SeamTest::installHelpFileCopiesOnlyWhenMissing() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     QFile bundled(":/help/PNHOLD.HLP");
@@ -497,7 +497,7 @@ void FormsSeamTest::installHelpFileCopiesOnlyWhenMissing() {
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"PNHOLD.HLP"});
 }
 
-void FormsSeamTest::installHelpFileReportsAFolderThatCannotBeWritten() {
+void SeamTest::installHelpFileReportsAFolderThatCannotBeWritten() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString missing = folder.filePath("no/such/folder");
@@ -507,6 +507,6 @@ void FormsSeamTest::installHelpFileReportsAFolderThatCannotBeWritten() {
              qPrintable(error));
 }
 
-PNHOLD_GUI_TEST_MAIN(FormsSeamTest)
+PNHOLD_GUI_TEST_MAIN(SeamTest)
 
-#include "FormsSeamTest.moc"
+#include "SeamTest.moc"

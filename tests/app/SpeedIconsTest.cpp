@@ -1,4 +1,4 @@
-#include "GuiTestMain.h"
+#include "support/GuiTestMain.h"
 #include "app/SpeedIcons.h"
 
 #include <QApplication>
@@ -73,7 +73,7 @@ bool isMagentaSquare(const QImage& image) {
 
 } // namespace
 
-class FormsSpeedIconsTest : public QObject {
+class SpeedIconsTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -82,7 +82,7 @@ private slots:
     void aCompleteThemeIsUsed();
 };
 
-void FormsSpeedIconsTest::builtInPicturesAreDrawnAndDistinct() {
+void SpeedIconsTest::builtInPicturesAreDrawnAndDistinct() {
     QList<QImage> seen;
     for (int i = 0; i < app::SpeedButtonCount; ++i) {
         const QIcon icon = app::builtInSpeedIcon(static_cast<SpeedButton>(i));
@@ -97,7 +97,7 @@ void FormsSpeedIconsTest::builtInPicturesAreDrawnAndDistinct() {
     }
 }
 
-void FormsSpeedIconsTest::anIncompleteThemeIsNotMixedIn() {
+void SpeedIconsTest::anIncompleteThemeIsNotMixedIn() {
     QTemporaryDir root;
     QVERIFY(root.isValid());
     makeTheme(root.path(), {"document-new", "document-open"});
@@ -108,7 +108,7 @@ void FormsSpeedIconsTest::anIncompleteThemeIsNotMixedIn() {
     }
 }
 
-void FormsSpeedIconsTest::aCompleteThemeIsUsed() {
+void SpeedIconsTest::aCompleteThemeIsUsed() {
     QTemporaryDir root;
     QVERIFY(root.isValid());
     makeTheme(root.path(), AllThemeNames);
@@ -117,6 +117,6 @@ void FormsSpeedIconsTest::aCompleteThemeIsUsed() {
                  qPrintable(QString::number(i)));
 }
 
-PNHOLD_GUI_TEST_MAIN(FormsSpeedIconsTest)
+PNHOLD_GUI_TEST_MAIN(SpeedIconsTest)
 
-#include "FormsSpeedIconsTest.moc"
+#include "SpeedIconsTest.moc"

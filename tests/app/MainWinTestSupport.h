@@ -4,7 +4,7 @@
 // folder per test, scripted answers to message boxes and file dialogs, and item tables made
 // with the table engine.
 
-#include "GuiTestMain.h"
+#include "support/GuiTestMain.h"
 #include "app/ErrorReportApplication.h"
 #include "app/ItemTable.h"
 #include "app/MainWin.h"
