@@ -1,5 +1,7 @@
 #include "platform/fileio/FileIo.h"
 
+#include "platform/fileio/FaultInjection.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -53,7 +55,11 @@ void writeAt(int fd, const void* data, std::size_t size, std::uint64_t offset,
     const auto* in = static_cast<const char*>(data);
     std::size_t done = 0;
     while (done < size) {
-        ssize_t n = ::pwrite(fd, in + done, size - done, static_cast<off_t>(offset + done));
+        std::size_t part = size - done;
+        if (int error = injectedFailure(FaultOperation::Write, path, &part)) {
+            fail("Cannot write", path, error);
+        }
+        ssize_t n = ::pwrite(fd, in + done, part, static_cast<off_t>(offset + done));
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -81,7 +87,11 @@ std::size_t readSome(int fd, void* buffer, std::size_t size, const std::string& 
 
 void writeAll(int fd, std::string_view data, const std::string& path) {
     while (!data.empty()) {
-        ssize_t n = ::write(fd, data.data(), data.size());
+        std::size_t part = data.size();
+        if (int error = injectedFailure(FaultOperation::Write, path, &part)) {
+            fail("Cannot write", path, error);
+        }
+        ssize_t n = ::write(fd, data.data(), part);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
@@ -104,6 +114,9 @@ std::uint64_t fileSize(int fd, const std::string& path) {
 }
 
 void truncateFile(int fd, std::uint64_t size, const std::string& path) {
+    if (int error = injectedFailure(FaultOperation::Truncate, path)) {
+        fail("Cannot resize", path, error);
+    }
     int rc;
     do {
         rc = ::ftruncate(fd, static_cast<off_t>(size));
@@ -114,12 +127,18 @@ void truncateFile(int fd, std::uint64_t size, const std::string& path) {
 }
 
 void syncData(int fd, const std::string& path) {
+    if (int error = injectedFailure(FaultOperation::Sync, path)) {
+        fail("Cannot flush", path, error);
+    }
     if (::fdatasync(fd) != 0) {
         fail("Cannot flush", path);
     }
 }
 
 void syncFile(int fd, const std::string& path) {
+    if (int error = injectedFailure(FaultOperation::Sync, path)) {
+        fail("Cannot flush", path, error);
+    }
     if (::fsync(fd) != 0) {
         fail("Cannot flush", path);
     }
@@ -135,6 +154,9 @@ void closeFile(UniqueFd& fd, const std::string& path) {
 void syncFolderOf(const std::string& path) {
     std::string folder = folderOf(path);
     UniqueFd dir = openFile(folder, O_RDONLY | O_DIRECTORY);
+    if (int error = injectedFailure(FaultOperation::Sync, folder)) {
+        fail("Cannot flush", folder, error);
+    }
     // Some file systems refuse to sync a folder; the rename itself has happened.
     if (::fsync(dir.get()) != 0 && errno != EINVAL && errno != EROFS) {
         fail("Cannot flush", folder);

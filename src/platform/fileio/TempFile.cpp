@@ -1,5 +1,6 @@
 #include "platform/fileio/TempFile.h"
 
+#include "platform/fileio/FaultInjection.h"
 #include "platform/fileio/FileIo.h"
 
 #include <cerrno>
@@ -13,8 +14,8 @@ namespace fileio {
 
 namespace {
 
-[[noreturn]] void fail(const char* what, const std::string& path) {
-    const int error = errno;
+// errno is taken before the message is built, so no allocation can change it.
+[[noreturn]] void fail(const char* what, const std::string& path, int error = errno) {
     throw std::system_error(error, std::generic_category(), std::string(what) + " " + path);
 }
 
@@ -52,6 +53,9 @@ void TempFile::close() {
 }
 
 void TempFile::replaceTarget() {
+    if (int error = injectedFailure(FaultOperation::Rename, target_)) {
+        fail("Cannot replace", target_, error);
+    }
     if (::rename(path_.c_str(), target_.c_str()) != 0) {
         fail("Cannot replace", target_);
     }
