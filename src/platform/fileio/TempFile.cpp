@@ -65,7 +65,9 @@ void TempFile::replaceTarget() {
 void TempFile::commit() {
     sync();
     replaceTarget();
-    syncFolderOf(target_);
+    // Once renamed the new file is the target, so a failure now must not report that the old
+    // one was kept; at worst a crash before the folder reaches the disk brings the old one back.
+    syncFolderOfIfPossible(target_);
 }
 
 } // namespace fileio

@@ -29,7 +29,8 @@ public:
     void close();
     // Renames the file over the target; from then on it is the target and stays.
     void replaceTarget();
-    // Syncs, replaces the target and syncs the folder; the descriptor stays open.
+    // Syncs, replaces the target and syncs the folder where the file system allows it; it
+    // throws only while the old target still stands. The descriptor stays open.
     void commit();
     // Hands over the descriptor (after commit it refers to the target).
     UniqueFd takeFd() { return std::move(fd_); }
