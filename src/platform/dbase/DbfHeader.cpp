@@ -2,6 +2,8 @@
 
 #include "platform/dbase/DatabaseError.h"
 #include "platform/dbase/FileIo.h"
+#include "platform/text/AsciiCase.h"
+#include "platform/text/Cp1252.h"
 
 #include <cctype>
 #include <ctime>
@@ -70,6 +72,19 @@ bool plausibleField(FieldType type, int length, int decimals) {
     return false;
 }
 
+// A type letter for a message: the character when it shows, else its code.
+std::string typeText(unsigned char code) {
+    if (code < 0x20 || code == 0x7F) {
+        return "code " + std::to_string(code);
+    }
+    // Appended rather than written as "'" + text + "'": GCC 12 at -O3 takes that sum for an
+    // overlapping copy and warns (-Wrestrict) where nothing overlaps.
+    std::string shown(1, '\'');
+    shown += text::utf8FromCp1252(std::string_view(reinterpret_cast<const char*>(&code), 1));
+    shown += '\'';
+    return shown;
+}
+
 bool knownType(char letter) {
     return letter == 'C' || letter == 'N' || letter == 'F' || letter == 'D' || letter == 'L' ||
            letter == 'M';
@@ -133,10 +148,8 @@ DbfHeader readHeader(int fd, std::uint64_t fileSize, const std::string& path) {
         int number = static_cast<int>(header.fields.size()) + 1;
         char letter = static_cast<char>(d[11]);
         if (!knownType(letter)) {
-            damaged(path, "field " + std::to_string(number) + " has the unknown type " +
-                              (std::isprint(static_cast<unsigned char>(letter))
-                                   ? "'" + std::string(1, letter) + "'"
-                                   : "code " + std::to_string(d[11])));
+            damaged(path,
+                    "field " + std::to_string(number) + " has the unknown type " + typeText(d[11]));
         }
         FieldLayout field;
         field.def.name = descriptorName(d);
@@ -147,11 +160,12 @@ DbfHeader readHeader(int fd, std::uint64_t fileSize, const std::string& path) {
         if (field.def.name.empty()) {
             damaged(path, "field " + std::to_string(number) + " has no name");
         }
+        const std::string shownName = text::utf8FromCp1252(field.def.name);
         if (field.def.length == 0) {
-            damaged(path, "field " + field.def.name + " has a length of 0");
+            damaged(path, "field " + shownName + " has a length of 0");
         }
         if (!plausibleField(field.def.type, field.def.length, field.def.decimals)) {
-            damaged(path, "field " + field.def.name + " has an impossible length " +
+            damaged(path, "field " + shownName + " has an impossible length " +
                               std::to_string(field.def.length) + "," +
                               std::to_string(field.def.decimals));
         }
@@ -189,7 +203,7 @@ void checkFieldDefs(const std::vector<FieldDef>& fields) {
             nameOk = nameOk && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
         }
         if (!nameOk) {
-            throw DatabaseError("Invalid field name: \"" + f.name + "\"");
+            throw DatabaseError("Invalid field name: \"" + text::utf8FromCp1252(f.name) + "\"");
         }
         bool sizeOk = false;
         switch (f.type) {
@@ -208,10 +222,10 @@ void checkFieldDefs(const std::vector<FieldDef>& fields) {
             sizeOk = f.length == 1 && f.decimals == 0;
             break;
         case FieldType::Memo:
-            throw DatabaseError("Memo fields cannot be created: " + f.name);
+            throw DatabaseError("Memo fields cannot be created: " + text::utf8FromCp1252(f.name));
         }
         if (!sizeOk) {
-            throw DatabaseError("Invalid size for field " + f.name + ": " +
+            throw DatabaseError("Invalid size for field " + text::utf8FromCp1252(f.name) + ": " +
                                 std::to_string(f.length) + "," + std::to_string(f.decimals));
         }
         recordLength += f.length;
@@ -238,7 +252,7 @@ std::string encodeNewHeader(const std::vector<FieldDef>& fields) {
     std::size_t at = FileHeaderSize;
     for (const FieldDef& f : fields) {
         for (std::size_t i = 0; i < f.name.size(); ++i) {
-            out[at + i] = static_cast<char>(std::toupper(static_cast<unsigned char>(f.name[i])));
+            out[at + i] = text::upperAscii(f.name[i]);
         }
         out[at + 11] = static_cast<char>(f.type);
         out[at + 16] = static_cast<char>(f.length);

@@ -1,6 +1,8 @@
 #include "platform/dbase/ExpressionParser.h"
 
 #include "platform/dbase/DatabaseError.h"
+#include "platform/text/AsciiCase.h"
+#include "platform/text/Cp1252.h"
 
 #include <algorithm>
 #include <array>
@@ -15,16 +17,6 @@ using NodePtr = std::unique_ptr<Node>;
 using Op = Node::Op;
 
 constexpr int kMaxNesting = 32;
-
-char upperAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-}
-
-std::string upperText(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), upperAscii);
-    return out;
-}
 
 bool isIdentStart(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
@@ -96,9 +88,10 @@ public:
     }
 
 private:
+    // The expression and the names in the fault are table text.
     [[noreturn]] void fail(const std::string& fault) const {
-        throw DatabaseError("Invalid index expression \"" + std::string(text_) + "\": " + fault +
-                            ".");
+        throw DatabaseError(text::utf8FromCp1252("Invalid index expression \"" +
+                                                 std::string(text_) + "\": " + fault + "."));
     }
 
     [[noreturn]] void failAtCurrent() const {
@@ -229,9 +222,9 @@ private:
     }
 
     NodePtr fieldNode(std::string_view name) {
-        const std::string wanted = upperText(name);
+        const std::string wanted = text::upperAscii(name);
         for (const auto& f : fields_) {
-            if (upperText(f.def.name) != wanted)
+            if (text::upperAscii(f.def.name) != wanted)
                 continue;
             auto node = std::make_unique<Node>();
             node->op = Op::Field;
@@ -260,7 +253,7 @@ private:
     }
 
     NodePtr parseCall(std::string_view name, int depth) {
-        const std::string upper = upperText(name);
+        const std::string upper = text::upperAscii(name);
         const FunctionSpec* spec = findFunction(upper);
         if (!spec)
             fail("unknown function " + std::string(name));

@@ -1,8 +1,9 @@
 #include "platform/dbase/FieldCodec.h"
 
 #include "platform/dbase/DatabaseError.h"
+#include "platform/text/AsciiCase.h"
+#include "platform/text/Cp1252.h"
 
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -16,12 +17,17 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-[[noreturn]] void badValue(const FieldDef& def, std::string_view text) {
-    throw DatabaseError("Invalid value for field " + def.name + ": \"" + std::string(text) + "\"");
+std::string nameOf(const FieldDef& def) {
+    return text::utf8FromCp1252(def.name);
+}
+
+[[noreturn]] void badValue(const FieldDef& def, std::string_view value) {
+    throw DatabaseError("Invalid value for field " + nameOf(def) + ": \"" +
+                        text::utf8FromCp1252(value) + "\"");
 }
 
 [[noreturn]] void tooWide(const FieldDef& def, const std::string& number) {
-    throw DatabaseError("Value too large for field " + def.name + ": " + number);
+    throw DatabaseError("Value too large for field " + nameOf(def) + ": " + number);
 }
 
 void fill(char* dest, const FieldDef& def, std::string_view left) {
@@ -185,9 +191,7 @@ void encodeFieldText(const FieldDef& def, std::string_view text, char* dest) {
             fill(dest, def, "");
             return;
         }
-        char c = value.size() == 1
-                     ? static_cast<char>(std::toupper(static_cast<unsigned char>(value[0])))
-                     : '\0';
+        char c = value.size() == 1 ? text::upperAscii(value[0]) : '\0';
         if (c != 'T' && c != 'F' && c != 'Y' && c != 'N' && c != '?') {
             badValue(def, text);
         }
@@ -197,19 +201,19 @@ void encodeFieldText(const FieldDef& def, std::string_view text, char* dest) {
     case FieldType::Memo:
         break;
     }
-    throw DatabaseError("Field " + def.name + " cannot be written.");
+    throw DatabaseError("Field " + nameOf(def) + " cannot be written.");
 }
 
 void encodeFieldNumber(const FieldDef& def, std::optional<double> value, char* dest) {
     if (def.type != FieldType::Numeric && def.type != FieldType::Float) {
-        throw DatabaseError("Field " + def.name + " is not a number field.");
+        throw DatabaseError("Field " + nameOf(def) + " is not a number field.");
     }
     if (!value) {
         fill(dest, def, "");
         return;
     }
     if (!std::isfinite(*value)) {
-        throw DatabaseError("Invalid value for field " + def.name + ": not a finite number");
+        throw DatabaseError("Invalid value for field " + nameOf(def) + ": not a finite number");
     }
     char buffer[512];
     int n = std::snprintf(buffer, sizeof buffer, "%.*f", def.decimals, *value);
@@ -225,14 +229,14 @@ void encodeFieldNumber(const FieldDef& def, std::optional<double> value, char* d
 
 void encodeFieldDate(const FieldDef& def, std::optional<Date> value, char* dest) {
     if (def.type != FieldType::Date) {
-        throw DatabaseError("Field " + def.name + " is not a date field.");
+        throw DatabaseError("Field " + nameOf(def) + " is not a date field.");
     }
     if (!value) {
         fill(dest, def, "");
         return;
     }
     if (!validDate(*value)) {
-        throw DatabaseError("Invalid date for field " + def.name + ": " +
+        throw DatabaseError("Invalid date for field " + nameOf(def) + ": " +
                             std::to_string(value->year) + "-" + std::to_string(value->month) + "-" +
                             std::to_string(value->day));
     }

@@ -3,6 +3,7 @@
 #include "platform/dbase/ExpressionParser.h"
 #include "platform/dbase/KeyEncoding.h"
 #include "platform/dbase/KeyExpressionNode.h"
+#include "platform/text/AsciiCase.h"
 
 #include <algorithm>
 #include <charconv>
@@ -240,8 +241,7 @@ void appendText(const Node& node, const char* record, std::string& out) {
     case Op::Upper:
         appendChild();
         for (std::size_t i = mark; i < out.size(); ++i)
-            if (out[i] >= 'a' && out[i] <= 'z')
-                out[i] = static_cast<char>(out[i] - 32);
+            out[i] = text::upperAscii(out[i]);
         break;
     case Op::Left:
         appendChild();

@@ -2,6 +2,7 @@
 
 #include "platform/dbase/DatabaseError.h"
 #include "platform/dbase/MdxLayout.h"
+#include "platform/text/Cp1252.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -113,7 +114,7 @@ std::vector<MdxTagInfo> readMdxDirectory(const std::string& path) {
         const std::string label = "tag " + std::to_string(i + 1);
         if (tag.name.empty())
             throw damaged(label + " has no name");
-        const std::string named = "tag " + tag.name;
+        const std::string named = "tag " + text::utf8FromCp1252(tag.name);
         const std::uint32_t page = get32(entry + kEntryHeaderPage);
         if (page < kFirstFreePage)
             throw damaged("the header of " + named + " lies inside the file header");

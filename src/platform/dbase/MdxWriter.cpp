@@ -5,6 +5,8 @@
 #include "platform/dbase/MdxLayout.h"
 #include "platform/fileio/FileIo.h"
 #include "platform/fileio/TempFile.h"
+#include "platform/text/AsciiCase.h"
+#include "platform/text/Cp1252.h"
 
 #include <algorithm>
 #include <bit>
@@ -22,13 +24,6 @@ using namespace mdx;
 constexpr std::size_t kMaxExpression = kTagExpressionEnd - kTagExpression - 1;
 constexpr std::size_t kMaxFilter = kBlock - kTagFilter - 1;
 constexpr int kMaxCharacterKey = 100;
-
-std::string upperAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 32);
-    return s;
-}
 
 // The shape of one tag's tree: the leaves split the keys evenly, every branch level splits the
 // level below evenly, so no node is left with a single child.
@@ -117,25 +112,26 @@ void validate(const std::vector<MdxTagKeys>& tags) {
     std::vector<std::string> names;
     for (const auto& tag : tags) {
         const MdxTagInfo& info = tag.info;
-        const std::string name = upperAscii(info.name);
+        const std::string name = text::upperAscii(info.name);
+        const std::string shown = text::utf8FromCp1252(name);
         if (name.empty() || name.size() > 10 || name.find('\0') != std::string::npos)
-            throw DatabaseError("Invalid index tag name \"" + info.name + "\".");
+            throw DatabaseError("Invalid index tag name \"" + shown + "\".");
         if (std::find(names.begin(), names.end(), name) != names.end())
-            throw DatabaseError("Index tag " + name + " appears twice.");
+            throw DatabaseError("Index tag " + shown + " appears twice.");
         names.push_back(name);
         if (info.expression.empty() || info.expression.size() > kMaxExpression ||
             info.expression.find('\0') != std::string::npos)
-            throw DatabaseError("The key expression of index tag " + name + " cannot be stored.");
+            throw DatabaseError("The key expression of index tag " + shown + " cannot be stored.");
         if (info.filter.size() > kMaxFilter || info.filter.find('\0') != std::string::npos)
-            throw DatabaseError("The filter of index tag " + name + " cannot be stored.");
+            throw DatabaseError("The filter of index tag " + shown + " cannot be stored.");
         const bool sized = info.keyType == 'C'
                                ? info.keyLength >= 1 && info.keyLength <= kMaxCharacterKey
                                : (info.keyType == 'N' || info.keyType == 'D') &&
                                      info.keyLength == keycode::kOrderedLength;
         if (!sized)
-            throw DatabaseError("Index tag " + name + " has an unsupported key type or length.");
+            throw DatabaseError("Index tag " + shown + " has an unsupported key type or length.");
         if (tag.count > 0 && !tag.entry)
-            throw DatabaseError("Index tag " + name + " has no keys to write.");
+            throw DatabaseError("Index tag " + shown + " has no keys to write.");
     }
 }
 
@@ -239,7 +235,8 @@ private:
     std::pair<const char*, std::uint32_t> entry(std::size_t i) const {
         const auto e = tag_.entry(i);
         if (!e.first || e.second == 0)
-            throw DatabaseError("Index tag " + info_.name + " has an invalid key entry.");
+            throw DatabaseError("Index tag " + text::utf8FromCp1252(info_.name) +
+                                " has an invalid key entry.");
         return e;
     }
 
@@ -251,7 +248,7 @@ private:
             if (info_.descending)
                 order = -order;
             if (order > 0 || (order == 0 && previousRecord_ >= record))
-                throw DatabaseError("The keys of index tag " + info_.name +
+                throw DatabaseError("The keys of index tag " + text::utf8FromCp1252(info_.name) +
                                     " are not in index order.");
         }
         previous_.assign(key, keyLength_);
@@ -343,7 +340,7 @@ void writeMdx(const std::string& path, const std::string& tableName,
     std::vector<unsigned char> head(kFirstFreePage * kPage, 0);
     head[kVersion] = 2;
     putDate(&head[kCreated], today);
-    const std::string name = upperAscii(tableName).substr(0, kTableNameSize);
+    const std::string name = text::upperAscii(tableName).substr(0, kTableNameSize);
     std::memcpy(&head[kTableName], name.data(), name.size());
     put16(&head[kPagesPerBlockAt], kPagesPerBlock);
     put16(&head[kBlockSizeAt], kBlock);
@@ -359,7 +356,7 @@ void writeMdx(const std::string& path, const std::string& tableName,
     std::vector<std::string> names;
     for (std::size_t i = 0; i < tags.size(); ++i) {
         unsigned char* entry = &table[i * kTagEntry];
-        names.push_back(upperAscii(tags[i].info.name));
+        names.push_back(text::upperAscii(tags[i].info.name));
         put32(entry + kEntryHeaderPage, shapes[i].headerPage);
         std::memcpy(entry + kEntryName, names.back().data(), names.back().size());
         entry[kEntryKeyFormat] = kFormatKey;

@@ -145,7 +145,7 @@ int Table::fieldCount() const {
 int Table::fieldIndex(std::string_view name) const {
     const auto& list = fields();
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (sameName(list[i].def.name, name)) {
+        if (text::equalsIgnoringAsciiCase(list[i].def.name, name)) {
             return static_cast<int>(i);
         }
     }

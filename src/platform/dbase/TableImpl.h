@@ -12,6 +12,8 @@
 #include "platform/dbase/Table.h"
 #include "platform/dbase/TableNames.h"
 #include "platform/dbase/TagOrder.h"
+#include "platform/text/AsciiCase.h"
+#include "platform/text/Cp1252.h"
 
 #include <algorithm>
 #include <cctype>
@@ -29,13 +31,6 @@ inline constexpr std::size_t ScanBlockBytes = 1 << 20;
 inline constexpr std::size_t ReadBlockBytes = 256 << 10;
 inline constexpr std::size_t MaxTags = 47;
 
-inline std::string upper(std::string text) {
-    for (char& c : text) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return text;
-}
-
 inline std::string baseNameOf(const std::string& tablePath) {
     std::string name = fileNameOf(tablePath);
     if (hasTableExtension(name)) {
@@ -45,7 +40,7 @@ inline std::string baseNameOf(const std::string& tablePath) {
 }
 
 [[noreturn]] inline void missingIndex(const std::string& name) {
-    throw DatabaseError("Index does not exist. " + name);
+    throw DatabaseError("Index does not exist. " + text::utf8FromCp1252(name));
 }
 
 struct FileStamp {
@@ -322,7 +317,7 @@ struct Table::Impl {
 
     TagOrder* findTag(const std::string& name) const {
         for (const auto& tag : tags) {
-            if (sameName(tag->name(), name)) {
+            if (text::equalsIgnoringAsciiCase(tag->name(), name)) {
                 return tag.get();
             }
         }

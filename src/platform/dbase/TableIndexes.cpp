@@ -12,16 +12,16 @@ void Table::addIndex(const std::string& name, const std::string& expression) {
         nameOk = nameOk && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
     }
     if (!nameOk) {
-        throw DatabaseError("Invalid index tag name: \"" + name + "\"");
+        throw DatabaseError("Invalid index tag name: \"" + text::utf8FromCp1252(name) + "\"");
     }
     if (d.findTag(name)) {
-        throw DatabaseError("Index already exists. " + name);
+        throw DatabaseError("Index already exists. " + text::utf8FromCp1252(name));
     }
     if (d.tags.size() >= MaxTags) {
         throw DatabaseError("Too many index tags. " + d.mdxPath);
     }
     MdxTagInfo info;
-    info.name = upper(name);
+    info.name = text::upperAscii(name);
     auto tag = std::make_unique<TagOrder>(info, KeyExpression::parse(expression, d.header.fields));
     d.flushPending();
     tag->reserve(d.records);

@@ -207,13 +207,15 @@ void Table::Impl::readTagDirectory() {
         std::string problem;
         const bool conditional = !info.filter.empty();
         if (conditional) {
-            problem = "its condition FOR " + info.filter + " cannot be kept up to date";
+            problem = "its condition FOR " + text::utf8FromCp1252(info.filter) +
+                      " cannot be kept up to date";
         } else if (addOrder(info, problem)) {
             continue;
         }
+        const std::string shownExpression = text::utf8FromCp1252(info.expression);
         if (writable()) {
-            throw DatabaseError("Index tag " + info.name + " of " + mdxPath +
-                                " cannot be used (expression " + info.expression + "): " + problem);
+            throw DatabaseError("Index tag " + text::utf8FromCp1252(info.name) + " of " + mdxPath +
+                                " cannot be used (expression " + shownExpression + "): " + problem);
         }
         if (conditional) {
             // Read-only: the tag still orders, only over every record.
@@ -222,7 +224,7 @@ void Table::Impl::readTagDirectory() {
                 continue;
             }
         }
-        unusableTags.push_back({info, "(expression " + info.expression + "): " + problem});
+        unusableTags.push_back({info, "(expression " + shownExpression + "): " + problem});
     }
 }
 
@@ -234,8 +236,9 @@ TagOrder* Table::Impl::tagToSelect(const std::string& name) const {
         return tag;
     }
     for (const UnusableTag& tag : unusableTags) {
-        if (sameName(tag.info.name, name)) {
-            throw DatabaseError("Index tag " + tag.info.name + " cannot be used " + tag.reason);
+        if (text::equalsIgnoringAsciiCase(tag.info.name, name)) {
+            throw DatabaseError("Index tag " + text::utf8FromCp1252(tag.info.name) +
+                                " cannot be used " + tag.reason);
         }
     }
     missingIndex(name);

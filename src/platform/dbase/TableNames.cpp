@@ -1,28 +1,15 @@
 #include "platform/dbase/TableNames.h"
 
 #include "platform/dbase/FileIo.h"
+#include "platform/text/AsciiCase.h"
 
-#include <cctype>
 #include <dirent.h>
 #include <memory>
 
 namespace dbase {
 
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::toupper(static_cast<unsigned char>(a[i])) !=
-            std::toupper(static_cast<unsigned char>(b[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool hasTableExtension(std::string_view name) {
-    return name.size() > 4 && sameName(name.substr(name.size() - 4), ".DBF");
+    return name.size() > 4 && text::equalsIgnoringAsciiCase(name.substr(name.size() - 4), ".DBF");
 }
 
 namespace {
@@ -43,7 +30,7 @@ std::string findIgnoringCase(const std::string& folder, const std::string& name)
     }
     while (dirent* entry = ::readdir(dir.get())) {
         std::string candidate = entry->d_name;
-        if (sameName(candidate, name) && fileExists(join(folder, candidate))) {
+        if (text::equalsIgnoringAsciiCase(candidate, name) && fileExists(join(folder, candidate))) {
             return join(folder, candidate);
         }
     }

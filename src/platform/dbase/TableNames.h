@@ -5,8 +5,6 @@
 
 namespace dbase {
 
-// Field, tag and file names compare without regard to case.
-bool sameName(std::string_view a, std::string_view b);
 // True when the name ends in ".DBF" in any case (and has something before it).
 bool hasTableExtension(std::string_view name);
 

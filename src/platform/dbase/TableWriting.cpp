@@ -64,7 +64,7 @@ void Table::Impl::writeIndexFile() {
         };
         files.push_back(std::move(keys));
     }
-    writeMdx(mdxPath, upper(baseNameOf(path)).substr(0, 16), files);
+    writeMdx(mdxPath, text::upperAscii(baseNameOf(path)).substr(0, 16), files);
     setMdxFlag(true);
     recordsChangedSinceMdx = false;
 }

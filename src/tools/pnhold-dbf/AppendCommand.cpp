@@ -1,7 +1,7 @@
 #include "Commands.h"
-#include "Cp1252.h"
 #include "CsvReader.h"
 #include "TableAccess.h"
+#include "platform/text/Cp1252.h"
 
 #include <iostream>
 
@@ -24,7 +24,7 @@ std::vector<Target> targetsOf(const std::vector<std::string>& header, const dbas
     std::vector<Target> targets;
     std::vector<bool> used(static_cast<std::size_t>(table.fieldCount()), false);
     for (const std::string& name : header) {
-        const int field = table.fieldIndex(cp1252FromUtf8(name));
+        const int field = table.fieldIndex(text::cp1252FromUtf8(name));
         if (field < 0)
             throw std::runtime_error(csvPath + ": the header names " + name +
                                      ", which is not a field of " + table.path());
@@ -106,29 +106,29 @@ int runAppend(const Invocation& inv) {
             table.insert();
             for (std::size_t i = 0; i < targets.size(); ++i) {
                 const Target& t = targets[i];
-                std::string value = cp1252FromUtf8(row[i]);
+                std::string value = text::cp1252FromUtf8(row[i]);
                 try {
                     table.setFieldText(t.field, t.date ? dateValue(value) : value);
                 } catch (const dbase::DatabaseError& e) {
                     table.cancel();
                     throw failure(
                         ", field " +
-                        utf8FromCp1252(fields[static_cast<std::size_t>(t.field)].def.name) + ": " +
-                        utf8FromCp1252(e.what()));
+                        text::utf8FromCp1252(fields[static_cast<std::size_t>(t.field)].def.name) +
+                        ": " + e.what());
                 }
             }
             try {
                 table.post();
             } catch (const dbase::DatabaseError& e) {
                 table.cancel();
-                throw failure(": " + utf8FromCp1252(e.what()));
+                throw failure(std::string(": ") + e.what());
             }
             ++appended;
         }
     } catch (const RowError&) {
         throw;
     } catch (const dbase::DatabaseError& e) {
-        throw failure(": " + utf8FromCp1252(e.what()));
+        throw failure(std::string(": ") + e.what());
     } catch (const std::runtime_error& e) { // the CSV file itself is malformed
         throw std::runtime_error(std::string(e.what()) + "; " + std::to_string(appended) +
                                  " rows appended before it");

@@ -1,8 +1,8 @@
 #include "Commands.h"
-#include "Cp1252.h"
 #include "MdxTree.h"
 #include "RawDbf.h"
 #include "TableAccess.h"
+#include "platform/text/Cp1252.h"
 
 #include "platform/dbase/KeyExpression.h"
 #include "platform/dbase/MdxFile.h"
@@ -120,11 +120,11 @@ private:
 void checkEngineOrder(dbase::Table& table, const dbase::MdxTagInfo& tag, const RecordKeys& keys,
                       const RawDbf& raw, const std::vector<bool>& deleted,
                       std::vector<std::string>& faults) {
-    FaultGroup group(faults, "tag " + utf8FromCp1252(tag.name) + ", the engine's order: ");
+    FaultGroup group(faults, "tag " + text::utf8FromCp1252(tag.name) + ", the engine's order: ");
     try {
         table.setIndexName(tag.name);
     } catch (const dbase::DatabaseError& e) {
-        group.add(utf8FromCp1252(e.what()));
+        group.add(e.what());
         return;
     }
     const std::uint32_t records = raw.readableRecords();
@@ -146,7 +146,7 @@ void checkEngineOrder(dbase::Table& table, const dbase::MdxTagInfo& tag, const R
 // The tree in the file, as other tools read it, must hold every record once with its key.
 void checkTree(const MdxTree& tree, const MdxTree::Tag& treeTag, const dbase::MdxTagInfo& tag,
                const RecordKeys& keys, const RawDbf& raw, std::vector<std::string>& faults) {
-    FaultGroup group(faults, "tag " + utf8FromCp1252(tag.name) + ", the index file: ");
+    FaultGroup group(faults, "tag " + text::utf8FromCp1252(tag.name) + ", the index file: ");
     const std::uint32_t records = raw.readableRecords();
     // Only character keys are stored as the expression yields them; number and date keys have
     // an encoding of their own in the file, so for them the record order alone is compared.
@@ -179,7 +179,7 @@ void checkTags(const std::string& tablePath, const std::string& mdxPath, const R
     try {
         directory = dbase::readMdxDirectory(mdxPath);
     } catch (const dbase::DatabaseError& e) {
-        faults.push_back("the index's tag directory: " + utf8FromCp1252(e.what()));
+        faults.push_back(std::string("the index's tag directory: ") + e.what());
         return;
     }
     std::unique_ptr<MdxTree> tree;
@@ -190,13 +190,13 @@ void checkTags(const std::string& tablePath, const std::string& mdxPath, const R
     }
     for (std::size_t i = 0; i < directory.size(); ++i) {
         const dbase::MdxTagInfo& tag = directory[i];
-        const std::string name = "tag " + utf8FromCp1252(tag.name) + ": ";
+        const std::string name = "tag " + text::utf8FromCp1252(tag.name) + ": ";
         std::optional<dbase::KeyExpression> expression;
         try {
             expression.emplace(dbase::KeyExpression::parse(tag.expression, raw.fields));
         } catch (const dbase::DatabaseError& e) {
-            faults.push_back(name + "expression " + utf8FromCp1252(tag.expression) + ": " +
-                             utf8FromCp1252(e.what()));
+            faults.push_back(name + "expression " + text::utf8FromCp1252(tag.expression) + ": " +
+                             e.what());
             continue;
         }
         ++tagsChecked;
@@ -249,9 +249,9 @@ int runCheck(const Invocation& inv) {
         try {
             openTable(*table, path, Access::ReadOnly);
             if (!table->info().repairNote.empty())
-                faults.push_back("the engine: " + utf8FromCp1252(table->info().repairNote));
+                faults.push_back("the engine: " + table->info().repairNote);
         } catch (const dbase::DatabaseError& e) {
-            faults.push_back("the engine refuses the table: " + utf8FromCp1252(e.what()));
+            faults.push_back(std::string("the engine refuses the table: ") + e.what());
             table.reset();
         }
         if (mdx)

@@ -1,8 +1,8 @@
 #include "Commands.h"
-#include "Cp1252.h"
 #include "CsvWriter.h"
 #include "TableAccess.h"
 #include "TextMatch.h"
+#include "platform/text/Cp1252.h"
 
 #include <iostream>
 
@@ -13,7 +13,7 @@ int runCount(const Invocation& inv) {
     const std::size_t eq = spec.find('=');
     const std::string fieldName = spec.substr(0, eq);
     bool lossless = true;
-    const std::string text = cp1252FromUtf8(spec.substr(eq + 1), &lossless);
+    const std::string needle = text::cp1252FromUtf8(spec.substr(eq + 1), &lossless);
 
     dbase::Table table;
     openTable(table, inv.table(), Access::ReadOnly);
@@ -27,7 +27,7 @@ int runCount(const Invocation& inv) {
     std::uint64_t hits = 0;
     // A character cp1252 cannot hold is in no record, so such a text matches nothing.
     if (lossless && layout.def.type != dbase::FieldType::Memo) {
-        const ContainsMatcher matcher(text);
+        const ContainsMatcher matcher(needle);
         const int rows = table.recordCount();
         for (int row = 0; row < rows; ++row) {
             const auto* s = reinterpret_cast<const unsigned char*>(

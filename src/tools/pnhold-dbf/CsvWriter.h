@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Cp1252.h"
+#include "platform/text/Cp1252.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -53,7 +53,7 @@ inline char* putField(char* o, const unsigned char* s, const unsigned char* e) {
         if (*p < 0x80) {
             *o++ = static_cast<char>(*p);
         } else {
-            const Utf8Char& u = utf8FromCp1252(*p);
+            const text::Utf8Char& u = text::utf8FromCp1252(*p);
             std::memcpy(o, u.bytes, 3); // the room is there; length says what counts
             o += u.length;
         }

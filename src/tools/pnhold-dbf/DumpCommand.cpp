@@ -1,9 +1,9 @@
 #include "Commands.h"
-#include "Cp1252.h"
 #include "CsvRecord.h"
 #include "KeyOrder.h"
 #include "OutputBuffer.h"
 #include "TableAccess.h"
+#include "platform/text/Cp1252.h"
 
 #include "platform/dbase/KeyExpression.h"
 
@@ -66,11 +66,11 @@ int runDump(const Invocation& inv) {
     std::optional<dbase::KeyExpression> expression; // parsed before any output is written
     if (inv.has("--expr"))
         expression.emplace(
-            dbase::KeyExpression::parse(cp1252FromUtf8(inv.options.at("--expr")), fields));
+            dbase::KeyExpression::parse(text::cp1252FromUtf8(inv.options.at("--expr")), fields));
     // A tag's order as record numbers; the records are then read in file order below.
     std::vector<std::uint32_t> tagOrder;
     if (inv.has("--tag")) {
-        table.setIndexName(cp1252FromUtf8(inv.options.at("--tag")));
+        table.setIndexName(text::cp1252FromUtf8(inv.options.at("--tag")));
         tagOrder.reserve(static_cast<std::size_t>(std::max(table.recordCount(), 0)));
         for (table.first(); !table.eof(); table.next())
             tagOrder.push_back(table.recNo());

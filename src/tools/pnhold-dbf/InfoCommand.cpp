@@ -1,6 +1,6 @@
 #include "Commands.h"
-#include "Cp1252.h"
 #include "TableAccess.h"
+#include "platform/text/Cp1252.h"
 
 #include <cstdio>
 #include <iostream>
@@ -41,13 +41,13 @@ int runInfo(const Invocation& inv) {
         << "Language driver:   " << hexByte(info.languageDriver) << '\n'
         << "Byte 28 (index):   " << (info.productionIndexFlag ? 1 : 0) << '\n';
     if (!info.repairNote.empty())
-        out << "Note:              " << utf8FromCp1252(info.repairNote) << '\n';
+        out << "Note:              " << info.repairNote << '\n';
     out << "Fields:            " << table.fieldCount() << '\n';
     int number = 1;
     for (const auto& f : table.fields()) {
         char line[96];
         std::snprintf(line, sizeof line, "  %2d  %-10s  %c  %3d  %2d\n", number++,
-                      utf8FromCp1252(f.def.name).c_str(), static_cast<char>(f.def.type),
+                      text::utf8FromCp1252(f.def.name).c_str(), static_cast<char>(f.def.type),
                       f.def.length, f.def.decimals);
         out << line;
     }
@@ -55,9 +55,9 @@ int runInfo(const Invocation& inv) {
     out << "Tags:              " << tags.size() << '\n';
     for (const auto& tag : tags) {
         char line[64];
-        std::snprintf(line, sizeof line, "  %-10s  %c  %3d  ", utf8FromCp1252(tag.name).c_str(),
-                      tag.keyType, tag.keyLength);
-        out << line << utf8FromCp1252(tag.expression) << '\n';
+        std::snprintf(line, sizeof line, "  %-10s  %c  %3d  ",
+                      text::utf8FromCp1252(tag.name).c_str(), tag.keyType, tag.keyLength);
+        out << line << text::utf8FromCp1252(tag.expression) << '\n';
     }
     std::cout << out.str() << std::flush;
     if (!std::cout)

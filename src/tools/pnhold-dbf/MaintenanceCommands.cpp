@@ -1,6 +1,6 @@
 #include "Commands.h"
-#include "Cp1252.h"
 #include "TableAccess.h"
+#include "platform/text/Cp1252.h"
 
 namespace pnhold_dbf {
 
@@ -10,7 +10,7 @@ namespace pnhold_dbf {
 int runTagAdd(const Invocation& inv) {
     dbase::Table table;
     openTable(table, inv.table(), Access::Exclusive);
-    table.addIndex(cp1252FromUtf8(inv.arguments[0]), cp1252FromUtf8(inv.arguments[1]));
+    table.addIndex(text::cp1252FromUtf8(inv.arguments[0]), text::cp1252FromUtf8(inv.arguments[1]));
     table.close();
     return 0;
 }
@@ -18,7 +18,7 @@ int runTagAdd(const Invocation& inv) {
 int runTagDelete(const Invocation& inv) {
     dbase::Table table;
     openTable(table, inv.table(), Access::Exclusive);
-    table.deleteIndex(cp1252FromUtf8(inv.arguments[0]));
+    table.deleteIndex(text::cp1252FromUtf8(inv.arguments[0]));
     table.close();
     return 0;
 }

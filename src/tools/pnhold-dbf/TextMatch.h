@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text/AsciiCase.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -15,7 +17,7 @@ public:
 
 private:
     static unsigned char fold(unsigned char c) {
-        return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c | 0x20) : c;
+        return static_cast<unsigned char>(text::upperAscii(static_cast<char>(c)));
     }
     std::string needle_; // folded
 };

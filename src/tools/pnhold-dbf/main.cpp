@@ -1,8 +1,5 @@
 #include "CommandLine.h"
 #include "Commands.h"
-#include "Cp1252.h"
-
-#include "platform/dbase/DatabaseError.h"
 
 #include <iostream>
 #include <new>
@@ -36,9 +33,6 @@ int main(int argc, char** argv) {
         return dispatch(inv);
     } catch (const pnhold_dbf::UsageError& e) {
         std::cerr << "pnhold-dbf: " << e.what() << "\n\n" << pnhold_dbf::kUsage;
-    } catch (const dbase::DatabaseError& e) {
-        // The engine's messages are cp1252 like the tables they talk about.
-        std::cerr << "pnhold-dbf: " << pnhold_dbf::utf8FromCp1252(e.what()) << '\n';
     } catch (const std::bad_alloc&) {
         std::cerr << "pnhold-dbf: out of memory\n";
     } catch (const std::exception& e) {
