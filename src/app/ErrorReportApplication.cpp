@@ -1,7 +1,6 @@
 #include "app/ErrorReportApplication.h"
 
-#include "platform/dbase/DatabaseError.h"
-#include "platform/forms/AnsiText.h"
+#include "platform/forms/ErrorText.h"
 #include "platform/forms/MessageBox.h"
 
 namespace app {
@@ -14,15 +13,9 @@ bool ErrorReportApplication::notify(QObject* receiver, QEvent* event) {
     } catch (const std::exception& error) {
         // The table engine's errors (dbase::DatabaseError) are among these: their messages are
         // meant for the user as they stand.
-        reportUnhandledError(errorMessage(error));
+        reportUnhandledError(forms::errorText(error));
     }
     return false;
-}
-
-QString errorMessage(const std::exception& error) {
-    if (dynamic_cast<const dbase::DatabaseError*>(&error))
-        return forms::fromAnsi(error.what());
-    return QString::fromLocal8Bit(error.what());
 }
 
 void reportUnhandledError(const QString& text) {

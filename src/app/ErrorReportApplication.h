@@ -19,9 +19,6 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
-// The error's message for the user: the engine's texts are Windows-1252, others are local text.
-QString errorMessage(const std::exception& error);
-
 // Shows the message as the default error report does (title "Pennyhold Inventory").
 void reportUnhandledError(const QString& text);
 

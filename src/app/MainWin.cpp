@@ -6,6 +6,7 @@
 #include "platform/forms/DataSource.h"
 #include "platform/forms/DbGrid.h"
 #include "platform/forms/DbNavigator.h"
+#include "platform/forms/HelpViewer.h"
 #include "platform/forms/TableModel.h"
 #include "reports/ReportFile.h"
 
@@ -13,11 +14,9 @@
 
 namespace app {
 
-TMain* TMain::instance_ = nullptr;
-
 TMain::TMain(const QStringList& arguments, QWidget* parent) : QMainWindow(parent) {
-    instance_ = this;
     setObjectName("Main");
+    forms::setHelpTitle("Pennyhold Inventory 97 Help");
     DataOpenDialog.kind = forms::FileDialogRequest::Kind::Open;
     DataOpenDialog.title = "Open Database File";
     DataOpenDialog.filter = "Database Files (*.DBF)|*.DBF";
@@ -29,18 +28,19 @@ TMain::TMain(const QStringList& arguments, QWidget* parent) : QMainWindow(parent
 
     createMenu();
     createControls();
+    connect(&database_, &model::OpenDatabase::searchStateChanged, this, &TMain::showSearchState);
+    showSearchState(database_.searchOn());
+    connect(&database_, &model::OpenDatabase::reopened, this, &TMain::SetViewerOptions);
     resize(632, 418 + menuBar()->sizeHint().height());
     FormCreate(arguments);
 }
 
 TMain::~TMain() {
-    // The views read MyTable, a member destroyed before the child widgets: remove them first.
+    // The views read the open database, a member destroyed before the child widgets: remove
+    // them first.
     delete ViewerGrid;
     delete MyNavigator;
     delete ViewerModel;
-    delete MyDataSource;
-    if (instance_ == this)
-        instance_ = nullptr;
 }
 
 void TMain::setLongLivedWindows(records::TMyEdit* edit, reports::TMyReport* report,

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/Utility.h"
+#include "model/EditorMode.h"
+#include "model/OpenDatabase.h"
 #include "platform/dbase/Table.h"
 #include "platform/forms/FileDialog.h"
 
@@ -44,10 +45,11 @@ class TMySearch;
 
 namespace app {
 
-// The main window: owns the open item table and its data source, routes every command of its
-// menu, speed buttons and lettered buttons, keeps the record count, the search indicator and the
-// recent databases, and saves the settings when it closes. Controls carry the names of the
-// design so that code and design can be read side by side.
+// The main window: owns the open database and hands it to every window it creates, routes
+// every command of its menu, speed buttons and lettered buttons, keeps the record count, the
+// search indicator and the recent databases, and saves the settings when it closes. Controls
+// carry the names of the design so that code and design can be read side by side; they are
+// private, and tests find them by object name.
 class TMain : public QMainWindow {
     Q_OBJECT
 
@@ -64,39 +66,76 @@ public:
     ~TMain() override;
 
     StartState startState() const { return startState_; }
-    static TMain* instance() { return instance_; }
+    model::OpenDatabase& database() { return database_; }
+    reports::ReportDefinition& reportWork() { return *reportWork_; }
+    model::EditorMode editorMode() const { return editorMode_; }
 
     // The other long-lived windows, created by the program block after this one.
     void setLongLivedWindows(records::TMyEdit* edit, reports::TMyReport* report,
                              find::TMySearch* search, reports::TPrintSelect* printSelect);
-    records::TMyEdit* myEdit() const { return myEdit_; }
-    reports::TMyReport* myReport() const { return myReport_; }
-    find::TMySearch* mySearch() const { return mySearch_; }
-    reports::TPrintSelect* printSelect() const { return printSelect_; }
 
-    // -- program-wide state ---------------------------------------------------------------------
-    Settings settings;
-    SettingsContext settingsContext;
-    QString programFolder;
-    QString startupFolder;
-    int screenWidth = 0;
-    int screenHeight = 0;
-    double screenFactor = 1.0;
-    bool searchOn = false;
-    int editorMode = 0; // 1 add, 2 edit, 3 copy
-    bool browseMode() const { return settingsContext.browseMode; }
-    std::unique_ptr<reports::ReportDefinition> reportWork;
+    // -- operations -----------------------------------------------------------------------------
+    void DisplayCount();
+    void EnableEndSearch();
+    void DisableEndSearch();
+    void SetMenuLastFiles();
+    void DoLastFiles(const QString& previousPath, const QString& newPath);
+    void DoFileSpecific();
+    void SetViewerOptions();
+    void SetButtonBar();
+    void FormResize();
+    int clientWidth() const;
+    int clientHeight() const;
 
-    QString indexFilePath;        // base path + ".MDX"
-    QString databaseSettingsPath; // base path + ".INI"
-    QString basePath;             // folder + "/" + table name of the open database
-    std::string sortExpression;   // "" when no sort level is set
+    // -- database files -------------------------------------------------------------------------
+    bool CheckDBaseFormat(QWidget* owner, const QString& path);
+    bool MakeNewDB(const QString& path);
+    void OpenSaveFile(const QString& path);
+    void MenuUpdateDatabaseClick();
 
-    // -- tables ---------------------------------------------------------------------------------
-    dbase::Table MyTable;
-    dbase::Table MyCheckTable;  // read-only inspections of table files
-    dbase::Table MyCreateTable; // configured to name new item tables
-    forms::DataSource* MyDataSource = nullptr;
+    // -- commands -------------------------------------------------------------------------------
+    void DoNew();
+    void DoOpen();
+    void DoAdd();
+    void DoEdit();
+    void DoCopy();
+    void DoDelete();
+    void DoImport();
+    void DoExport();
+    void DoSearch();
+    void DoEndSearch();
+    void DoFind();
+    void DoFindNext();
+    void DoReports();
+    void DoViewer();
+    void DoBackup();
+    void DoRestore();
+    void DoSortOrder();
+    void DoHelp();
+    void DoExit();
+
+    void MenuSpeedClick();
+    void MenuButtonsClick();
+    void MenuNoButtonsClick();
+    void ViewerGridDblClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    model::OpenDatabase database_;
+    // Its parts under the names the design gives them.
+    dbase::Table& MyTable = database_.MyTable;
+    forms::DataSource* const MyDataSource = &database_.MyDataSource;
+    model::Settings& settings = database_.settings;
+    model::SettingsContext& settingsContext = database_.settingsContext;
+    bool browseMode() const { return database_.browseMode(); }
+
+    std::unique_ptr<reports::ReportDefinition> reportWork_;
+    model::EditorMode editorMode_ = model::EditorMode::None;
     forms::TableModel* ViewerModel = nullptr;
 
     forms::FileDialogRequest DataOpenDialog;
@@ -232,61 +271,6 @@ public:
     QAction* MenuContents = nullptr;
     QAction* MenuTips = nullptr;
 
-    // -- operations used by other windows -------------------------------------------------------
-    void DisplayCount();
-    void EnableEndSearch();
-    void DisableEndSearch();
-    void SetMenuLastFiles();
-    void DoLastFiles(const QString& previousPath, const QString& newPath);
-    void DoFileSpecific();
-    void ApplyFonts();
-    void SetViewerOptions();
-    void SetColors();
-    void SetButtonBar();
-    void FormResize();
-    int clientWidth() const;
-    int clientHeight() const;
-
-    // -- database files -------------------------------------------------------------------------
-    bool CheckDBaseFormat(QWidget* owner, const QString& path);
-    bool DBaseInUse(const QString& path);
-    bool MakeNewDB(const QString& path);
-    void OpenSaveFile(const QString& path);
-    void MenuUpdateDatabaseClick();
-
-    // -- commands -------------------------------------------------------------------------------
-    void DoNew();
-    void DoOpen();
-    void DoAdd();
-    void DoEdit();
-    void DoCopy();
-    void DoDelete();
-    void DoImport();
-    void DoExport();
-    void DoSearch();
-    void DoEndSearch();
-    void DoFind();
-    void DoFindNext();
-    void DoReports();
-    void DoViewer();
-    void DoBackup();
-    void DoRestore();
-    void DoSortOrder();
-    void DoHelp();
-    void DoExit();
-
-    void MenuSpeedClick();
-    void MenuButtonsClick();
-    void MenuNoButtonsClick();
-    void ViewerGridDblClick();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool event(QEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     // How a run of the open dialog ended.
     enum class OpenOutcome { Cancelled, Refused, Opened };
 
@@ -330,11 +314,17 @@ private:
     };
     void selectSortIndex(IndexChoice choice);
     void setDatabasePaths(const QString& path);
-    // Closes the table and names it after the file at path.
-    static void nameTable(dbase::Table& table, const QString& path);
+    // Closes the open table and names it after the file at path.
+    void nameTable(const QString& path);
     void SaveAllLists();
     void LoadAllList();
     void LoadDefaultList();
+
+    // The search indicator, the "End Srch" controls and the lettered buttons follow the open
+    // database's search-on state.
+    void showSearchState(bool on);
+    void ApplyFonts();
+    void SetColors();
 
     // shows the one notice for commands whose windows are not built yet
     void showNotBuiltYet();
@@ -348,7 +338,6 @@ private:
     reports::TMyReport* myReport_ = nullptr;
     find::TMySearch* mySearch_ = nullptr;
     reports::TPrintSelect* printSelect_ = nullptr;
-    static TMain* instance_;
 };
 
 } // namespace app

@@ -3,7 +3,7 @@
 
 #include "app/MainWin.h"
 
-#include "app/AppPaths.h"
+#include "model/HelpFile.h"
 #include "platform/forms/DataSource.h"
 #include "platform/forms/DbGrid.h"
 #include "platform/forms/HelpViewer.h"
@@ -28,19 +28,18 @@ void TMain::DisplayCount() {
 }
 
 void TMain::EnableEndSearch() {
-    searchOn = true;
-    EndSearchButton->setEnabled(true);
-    MenuEndSearch->setEnabled(true);
-    EndSearchSpeed->setEnabled(true);
-    SearchOnLabel->show();
+    database_.setSearchOn(true);
 }
 
 void TMain::DisableEndSearch() {
-    searchOn = false;
-    EndSearchButton->setEnabled(false);
-    MenuEndSearch->setEnabled(false);
-    EndSearchSpeed->setEnabled(false);
-    SearchOnLabel->hide();
+    database_.setSearchOn(false);
+}
+
+void TMain::showSearchState(bool on) {
+    EndSearchButton->setEnabled(on);
+    MenuEndSearch->setEnabled(on);
+    EndSearchSpeed->setEnabled(on);
+    SearchOnLabel->setVisible(on);
 }
 
 // Fonts, viewer options and colours in this order, then the count. The font and colour steps are
@@ -64,10 +63,10 @@ void TMain::SetViewerOptions() {
     // Until the viewer configuration is built, the viewer shows all 22 fields in field order
     // under the names of the field name table, and edits in place only when allowed.
     std::vector<forms::GridColumn> columns;
-    columns.reserve(ItemFieldCount);
-    for (int i = 0; i < ItemFieldCount; ++i) {
+    columns.reserve(model::ItemFieldCount);
+    for (int i = 0; i < model::ItemFieldCount; ++i) {
         forms::GridColumn column;
-        column.field = MyTable.isOpen() ? MyTable.fieldIndex(ItemFields[i].tableName) : i;
+        column.field = MyTable.isOpen() ? MyTable.fieldIndex(model::ItemFields[i].tableName) : i;
         if (column.field < 0)
             continue;
         column.title = QString::fromStdString(settings.fieldNames[i]);
@@ -80,19 +79,19 @@ void TMain::SetViewerOptions() {
 }
 
 void TMain::DoAdd() {
-    editorMode = 1;
+    editorMode_ = model::EditorMode::Add;
     showNotBuiltYet();
     DisplayCount();
 }
 
 void TMain::DoEdit() {
-    editorMode = 2;
+    editorMode_ = model::EditorMode::Edit;
     showNotBuiltYet();
     DisplayCount();
 }
 
 void TMain::DoCopy() {
-    editorMode = 3;
+    editorMode_ = model::EditorMode::Copy;
     showNotBuiltYet();
     DisplayCount();
 }
@@ -125,15 +124,11 @@ void TMain::DoSearch() {
 }
 
 void TMain::DoEndSearch() {
-    DisableEndSearch();
-    // Reopening lets the table's record filter see that no search is in force any more.
-    if (MyTable.isOpen()) {
-        MyTable.close();
-        MyDataSource->notifyDataChanged();
-        MyTable.open();
-        MyDataSource->notifyDataChanged();
-    }
-    SetViewerOptions();
+    // Reopening lets the table's record filter see that no search is in force any more; the
+    // viewer settings follow the reopening.
+    database_.endSearch();
+    if (!MyTable.isOpen())
+        SetViewerOptions();
     DisplayCount();
 }
 
@@ -167,7 +162,7 @@ void TMain::DoSortOrder() {
 }
 
 void TMain::DoHelp() {
-    forms::showHelpContents(this, joinPath(programFolder, forms::HelpFileName));
+    forms::showHelpContents(this, model::helpFilePath(database_.program.programFolder));
 }
 
 void TMain::DoExit() {

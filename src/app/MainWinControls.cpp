@@ -150,9 +150,9 @@ void TMain::createViewer() {
     NavigatorLabel = label(ClientArea, "NavigatorLabel", "Navigation Controls", arial(17),
                            QRect(400, 20, 221, 22), Qt::AlignCenter);
 
-    MyDataSource = new forms::DataSource(MyTable, this);
     MyDataSource->setObjectName("MyDataSource");
     ViewerModel = new forms::TableModel(*MyDataSource, this);
+    ViewerModel->setObjectName("ViewerModel");
     ViewerGrid = new forms::DbGrid(ClientArea);
     ViewerGrid->setObjectName("ViewerGrid");
     ViewerGrid->setTableModel(ViewerModel);

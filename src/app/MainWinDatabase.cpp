@@ -1,16 +1,15 @@
-// The database files: checking, the in-use test, creating, opening and reopening, and the
-// switch-over from one database to another.
+// The database files: checking, creating, opening and reopening, and the switch-over from one
+// database to another.
 
 #include "app/MainWin.h"
 
-#include "app/AppPaths.h"
-#include "app/ErrorReportApplication.h"
-#include "app/ItemTable.h"
 #include "find/SortString.h"
+#include "model/AppPaths.h"
+#include "model/ItemTable.h"
+#include "model/SettingsStore.h"
 #include "platform/dbase/DatabaseError.h"
-#include "platform/forms/DataSource.h"
+#include "platform/forms/ErrorText.h"
 #include "platform/forms/MessageBox.h"
-#include "platform/profile/Profile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +21,7 @@ namespace app {
 namespace {
 
 constexpr const char* SortIndexName = "NewIndex";
+constexpr const char* Caption = "Pennyhold Inventory 97";
 
 std::string utf8(const QString& text) {
     return text.toStdString();
@@ -50,8 +50,8 @@ private:
 bool hasTag(const dbase::Table& table, const std::string& name) {
     const std::vector<dbase::IndexTagInfo> tags = table.indexTags();
     return std::any_of(tags.begin(), tags.end(), [&](const dbase::IndexTagInfo& tag) {
-        return upperAscii(QString::fromStdString(tag.name)) ==
-               upperAscii(QString::fromStdString(name));
+        return model::upperAscii(QString::fromStdString(tag.name)) ==
+               model::upperAscii(QString::fromStdString(name));
     });
 }
 
@@ -59,62 +59,30 @@ bool hasTag(const dbase::Table& table, const std::string& name) {
 
 // The engine is given the whole file name, so that a name with more than one "." still reaches
 // the chosen file.
-void TMain::nameTable(dbase::Table& table, const QString& path) {
-    if (table.isOpen())
-        table.close();
-    table.setDatabaseName(utf8(folderOf(path)));
-    table.setTableName(utf8(QFileInfo(path).fileName()));
+void TMain::nameTable(const QString& path) {
+    database_.close();
+    MyTable.setDatabaseName(utf8(model::folderOf(path)));
+    MyTable.setTableName(utf8(QFileInfo(path).fileName()));
 }
 
 bool TMain::CheckDBaseFormat(QWidget* owner, const QString& path) {
-    nameTable(MyCheckTable, path);
-    MyCheckTable.setReadOnly(true);
-    MyCheckTable.setExclusive(false);
-    bool passes = false;
-    bool flagsIndex = false;
-    {
-        CloseOnExit closer(MyCheckTable);
-        MyCheckTable.open();
-        passes = hasItemTableFields(MyCheckTable.fields());
-        flagsIndex = MyCheckTable.info().productionIndexFlag;
-        MyCheckTable.close();
-    }
-    // The flag is cleared only in a file the engine has read as a dBase table, so that a file
-    // of another kind that merely carries the extension is never written to.
-    if (flagsIndex && !QFile::exists(QString::fromStdString(MyCheckTable.indexPath())))
-        RemoveMDXByte(utf8(path));
-    if (!passes) {
-        forms::showError(owner, "This DBase file was not created with Pennyhold Inventory 97.  It "
-                                "cannot be opened.  You may, however, import data from this file "
-                                "using the import function.");
-    }
-    return passes;
-}
-
-bool TMain::DBaseInUse(const QString& path) {
-    nameTable(MyCheckTable, path);
-    MyCheckTable.setReadOnly(true);
-    MyCheckTable.setExclusive(true);
-    bool inUse = false;
-    try {
-        MyCheckTable.open();
-        MyCheckTable.close();
-    } catch (const dbase::DatabaseError&) {
-        inUse = true;
-    }
-    MyCheckTable.setExclusive(false);
-    return inUse;
+    if (model::CheckDBaseFormat(utf8(model::expandPath(path))))
+        return true;
+    forms::showError(owner, "This DBase file was not created with Pennyhold Inventory 97.  It "
+                            "cannot be opened.  You may, however, import data from this file "
+                            "using the import function.");
+    return false;
 }
 
 bool TMain::MakeNewDB(const QString& path) {
-    if (QFile::exists(path) && DBaseInUse(path)) {
+    const std::string file = utf8(model::expandPath(path));
+    if (QFile::exists(path) && model::DBaseInUse(file)) {
         const QString text = "The table \"" + path + "\" is currently in use by another program." +
                              "  New table creation will be aborted.";
         forms::showError(this, text.left(255));
         return false;
     }
-    nameTable(MyCreateTable, path);
-    dbase::Table::create(MyCreateTable.path(), itemTableFieldDefs());
+    dbase::Table::create(file, model::itemTableFieldDefs());
     return QFile::exists(path);
 }
 
@@ -124,9 +92,9 @@ void TMain::DoNew() {
     DataNewDialog.pathMustExist = true;
     const std::optional<QString> chosen = forms::runFileDialog(DataNewDialog);
     if (chosen) {
-        if (searchOn)
+        if (database_.searchOn())
             DoEndSearch();
-        if (!hasDbfExtension(*chosen))
+        if (!model::hasDbfExtension(*chosen))
             forms::showError(this, "Invalid file type selected.");
         else if (MakeNewDB(*chosen))
             switchOver(*chosen, true);
@@ -145,20 +113,20 @@ TMain::OpenOutcome TMain::runOpenDialog() {
     const std::optional<QString> chosen = forms::runFileDialog(DataOpenDialog);
     if (!chosen)
         return OpenOutcome::Cancelled;
-    if (!hasDbfExtension(*chosen)) {
+    if (!model::hasDbfExtension(*chosen)) {
         forms::showError(this, "Invalid file type selected.");
         return OpenOutcome::Refused;
     }
     if (!CheckDBaseFormat(this, *chosen))
         return OpenOutcome::Refused;
-    if (searchOn)
+    if (database_.searchOn())
         DoEndSearch();
     return switchOver(*chosen, false) ? OpenOutcome::Opened : OpenOutcome::Refused;
 }
 
 void TMain::OpenSaveFile(const QString& path) {
     if (CheckDBaseFormat(this, path)) {
-        if (searchOn)
+        if (database_.searchOn())
             DoEndSearch();
         switchOver(path, false);
     }
@@ -166,12 +134,12 @@ void TMain::OpenSaveFile(const QString& path) {
 }
 
 void TMain::setDatabasePaths(const QString& path) {
-    basePath = joinPath(folderOf(path), tableNameOf(path));
-    databaseSettingsPath = basePath + ".INI";
+    database_.basePath = model::joinPath(model::folderOf(path), model::tableNameOf(path));
+    database_.databaseSettingsPath = database_.basePath + ".INI";
 }
 
 void TMain::selectSortIndex(IndexChoice choice) {
-    if (sortExpression.empty()) {
+    if (database_.sortExpression.empty()) {
         MyTable.setIndexName("");
         return;
     }
@@ -192,7 +160,7 @@ void TMain::selectSortIndex(IndexChoice choice) {
         MyTable.open();
         if (indexFileExists && hasTag(MyTable, SortIndexName))
             MyTable.deleteIndex(SortIndexName);
-        MyTable.addIndex(SortIndexName, sortExpression);
+        MyTable.addIndex(SortIndexName, database_.sortExpression);
         MyTable.close();
     }
     MyTable.setExclusive(false);
@@ -200,49 +168,24 @@ void TMain::selectSortIndex(IndexChoice choice) {
 }
 
 bool TMain::switchOver(const QString& path, bool newDatabase) {
-    // What a failed switch-over puts back: the settings of the database being left and its
-    // table, reopened as it was.
-    const Settings keptSettings = settings;
-    const SettingsContext keptContext = settingsContext;
-    const QString keptIndexPath = indexFilePath;
-    const QString keptSettingsPath = databaseSettingsPath;
-    const QString keptBasePath = basePath;
-    const std::string keptSortExpression = sortExpression;
+    // What a failed switch-over puts back: the database being left, reopened as it was.
+    const model::OpenDatabase::Snapshot left = database_.snapshot();
     const QString keptCaption = windowTitle();
-    const bool wasOpen = MyTable.isOpen();
-    const std::string keptFolder = MyTable.databaseName();
-    const std::string keptTable = MyTable.tableName();
-    const std::string keptIndex = MyTable.indexName();
     try {
         switchOverSteps(path, newDatabase);
         return true;
     } catch (const std::exception& error) {
-        forms::showError(this, errorMessage(error));
+        forms::showError(this, forms::errorText(error));
     }
-    settings = keptSettings;
-    settingsContext = keptContext;
-    indexFilePath = keptIndexPath;
-    databaseSettingsPath = keptSettingsPath;
-    basePath = keptBasePath;
-    sortExpression = keptSortExpression;
     setWindowTitle(keptCaption);
     try {
-        if (MyTable.isOpen())
-            MyTable.close();
-        MyTable.setExclusive(false);
-        if (wasOpen) {
-            MyTable.setDatabaseName(keptFolder);
-            MyTable.setTableName(keptTable);
-            MyTable.setIndexName(keptIndex);
-            MyTable.open();
-        }
+        database_.restore(left);
     } catch (const std::exception& error) {
         // The previous database cannot be reopened either: the window stays usable with no
         // database open, and another one can be opened.
-        forms::showError(this, errorMessage(error));
-        setWindowTitle("Pennyhold Inventory 97");
+        forms::showError(this, forms::errorText(error));
+        setWindowTitle(Caption);
     }
-    MyDataSource->notifyDataChanged();
     DoFileSpecific();
     return false;
 }
@@ -252,21 +195,18 @@ void TMain::switchOverSteps(const QString& path, bool newDatabase) {
     const QString previousPath = QString::fromStdString(settings.lastDatabase);
     settings.lastDatabase = utf8(path);
     // 2
-    if (MyTable.isOpen())
-        MyTable.close();
-    MyDataSource->notifyDataChanged();
-    nameTable(MyTable, path);
+    nameTable(path);
     MyTable.setExclusive(false);
-    setWindowTitle("Pennyhold Inventory 97 (" + tableNameOf(path) + ")");
-    indexFilePath = QString::fromStdString(MyTable.indexPath());
+    setWindowTitle(QString(Caption) + " (" + model::tableNameOf(path) + ")");
+    database_.indexFilePath = QString::fromStdString(MyTable.indexPath());
     // 3: at start-up no database has been open yet, so there are no settings to leave.
-    if (!databaseSettingsPath.isEmpty()) {
+    if (!database_.databaseSettingsPath.isEmpty()) {
         try {
-            WriteSettings(settings, settingsContext, utf8(databaseSettingsPath),
-                          SettingsMode::Database);
-        } catch (const profile::ProfileError& error) {
+            model::WriteSettings(settings, settingsContext, utf8(database_.databaseSettingsPath),
+                                 model::SettingsMode::Database);
+        } catch (const std::exception& error) {
             // The database being left keeps its old settings file; the user hears why.
-            forms::showError(this, QString::fromStdString(error.what()));
+            forms::showError(this, forms::errorText(error));
         }
         SaveAllLists();
     }
@@ -275,41 +215,38 @@ void TMain::switchOverSteps(const QString& path, bool newDatabase) {
     // 5
     if (newDatabase) {
         LoadDefaultList();
-        ReadSettings(settings, settingsContext, GlobalSettingsFile, SettingsMode::Database);
+        model::ReadSettings(settings, settingsContext, model::GlobalSettingsFile,
+                            model::SettingsMode::Database);
     } else {
         LoadAllList();
-        ReadSettings(settings, settingsContext, utf8(databaseSettingsPath), SettingsMode::Database);
+        model::ReadSettings(settings, settingsContext, utf8(database_.databaseSettingsPath),
+                            model::SettingsMode::Database);
     }
     // 6
-    sortExpression = find::BuildSortString(settings.sortLevels);
+    database_.sortExpression = find::BuildSortString(settings.sortLevels);
     // 7: a table another run holds open keeps the index it has.
-    selectSortIndex(newDatabase || !DBaseInUse(path) ? IndexChoice::Rebuild
-                                                     : IndexChoice::KeepExisting);
+    selectSortIndex(newDatabase || !model::DBaseInUse(MyTable.path()) ? IndexChoice::Rebuild
+                                                                      : IndexChoice::KeepExisting);
     // 8
     MyTable.setExclusive(false);
-    MyTable.open();
-    MyDataSource->notifyDataChanged();
+    database_.open();
     // 9, 10
     DoFileSpecific();
     DoLastFiles(previousPath, path);
 }
 
 void TMain::MenuUpdateDatabaseClick() {
-    const bool searchWasOn = searchOn;
-    if (searchWasOn)
-        DoEndSearch();
-    try {
-        WriteSettings(settings, settingsContext, utf8(databaseSettingsPath),
-                      SettingsMode::Database);
-    } catch (const profile::ProfileError& error) {
-        forms::showError(this, QString::fromStdString(error.what()));
+    {
+        const model::SearchSuspension suspended(database_);
+        try {
+            model::WriteSettings(settings, settingsContext, utf8(database_.databaseSettingsPath),
+                                 model::SettingsMode::Database);
+        } catch (const std::exception& error) {
+            forms::showError(this, forms::errorText(error));
+        }
+        database_.close();
     }
-    MyTable.close();
-    MyDataSource->notifyDataChanged();
-    if (searchWasOn)
-        EnableEndSearch();
-    MyTable.open();
-    MyDataSource->notifyDataChanged();
+    database_.open();
     SetViewerOptions();
     DisplayCount();
 }

@@ -39,7 +39,7 @@ void TMain::setLetteredButtonsEnabled(bool enabled) {
           ReportButton, ViewerButton, HelpButton, ButtonExit})
         button->setEnabled(enabled);
     if (enabled) {
-        EndSearchButton->setEnabled(searchOn);
+        EndSearchButton->setEnabled(database_.searchOn());
         if (browseMode()) {
             for (QPushButton* button : {AddButton, CopyButton, DeleteButton, ViewerButton})
                 button->setEnabled(false);
@@ -49,34 +49,34 @@ void TMain::setLetteredButtonsEnabled(bool enabled) {
 
 void TMain::SetButtonBar() {
     const int mode = settings.buttonBar;
-    if (mode < 1 || mode > 3) {
+    if (mode < model::SpeedButtonBar || mode > model::NoButtonBar) {
         for (QAction* item : {MenuSpeed, MenuButtons, MenuNoButtons})
             item->setChecked(false);
         return;
     }
-    MenuSpeed->setChecked(mode == 1);
-    MenuButtons->setChecked(mode == 2);
-    MenuNoButtons->setChecked(mode == 3);
+    MenuSpeed->setChecked(mode == model::SpeedButtonBar);
+    MenuButtons->setChecked(mode == model::LetteredButtonBar);
+    MenuNoButtons->setChecked(mode == model::NoButtonBar);
 
-    const bool lettered = mode == 2;
+    const bool lettered = mode == model::LetteredButtonBar;
     for (QWidget* widget : std::initializer_list<QWidget*>{
              Bevel1, Bevel2, Bevel3, Bevel4, AddButton, EditButton, CopyButton, DeleteButton,
              SearchButton, EndSearchButton, ReportButton, ViewerButton, HelpButton, ButtonExit})
         widget->setVisible(lettered);
     setLetteredButtonsEnabled(lettered);
     // Hiding the panel leaves the speed buttons' own enabled states as they are.
-    SpeedPanel->setVisible(mode == 1);
-    SpeedPanel->setEnabled(mode == 1);
+    SpeedPanel->setVisible(mode == model::SpeedButtonBar);
+    SpeedPanel->setEnabled(mode == model::SpeedButtonBar);
     NavigatorLabel->setVisible(lettered);
 
     switch (mode) {
-    case 1:
+    case model::SpeedButtonBar:
         MyNavigator->setGeometry(424, 3, 241, MyNavigator->height());
         setTop(SearchOnLabel, 44);
         setTop(CountLabel, 38);
         setTop(Count2Label, 52);
         break;
-    case 2:
+    case model::LetteredButtonBar:
         setTop(NavigatorLabel, 20);
         MyNavigator->setGeometry(400, 47, 221, MyNavigator->height());
         setTop(SearchOnLabel, 96);
@@ -96,17 +96,17 @@ void TMain::SetButtonBar() {
 void TMain::placeViewerArea(int mode) {
     const int height = clientHeight();
     switch (mode) {
-    case 1:
+    case model::SpeedButtonBar:
         setTopAndHeight(ViewerBevel, 34, height - 37);
         setTop(ViewerLabel, 38);
         setTopAndHeight(ViewerGrid, 70, height - 77);
         break;
-    case 2:
+    case model::LetteredButtonBar:
         setTopAndHeight(ViewerBevel, 86, height - 89);
         setTop(ViewerLabel, 90);
         setTopAndHeight(ViewerGrid, 122, height - 129);
         break;
-    case 3:
+    case model::NoButtonBar:
         setTopAndHeight(ViewerBevel, 4, height - 7);
         setTop(ViewerLabel, 8);
         setTopAndHeight(ViewerGrid, 40, height - 47);
@@ -118,9 +118,9 @@ void TMain::placeViewerArea(int mode) {
 
 void TMain::FormResize() {
     const int mode = settings.buttonBar;
-    if (mode >= 1 && mode <= 3) {
+    if (mode >= model::SpeedButtonBar && mode <= model::NoButtonBar) {
         placeViewerArea(mode);
-        if (mode == 3)
+        if (mode == model::NoButtonBar)
             MyNavigator->move(clientWidth() - 207, MyNavigator->y());
     }
     const int width = clientWidth();
@@ -138,17 +138,17 @@ bool TMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMain::MenuSpeedClick() {
-    settings.buttonBar = 1;
+    settings.buttonBar = model::SpeedButtonBar;
     SetButtonBar();
 }
 
 void TMain::MenuButtonsClick() {
-    settings.buttonBar = 2;
+    settings.buttonBar = model::LetteredButtonBar;
     SetButtonBar();
 }
 
 void TMain::MenuNoButtonsClick() {
-    settings.buttonBar = 3;
+    settings.buttonBar = model::NoButtonBar;
     SetButtonBar();
 }
 

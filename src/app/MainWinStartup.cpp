@@ -2,12 +2,15 @@
 
 #include "app/MainWin.h"
 
-#include "app/AppPaths.h"
-#include "app/ErrorReportApplication.h"
 #include "find/SortString.h"
+#include "model/AppPaths.h"
+#include "model/HelpFile.h"
+#include "model/ItemTable.h"
+#include "model/SettingsStore.h"
 #include "platform/forms/DataSource.h"
 #include "platform/forms/DbGrid.h"
 #include "platform/forms/DbNavigator.h"
+#include "platform/forms/ErrorText.h"
 #include "platform/forms/HelpViewer.h"
 #include "platform/forms/MessageBox.h"
 #include "reports/ReportFile.h"
@@ -33,29 +36,31 @@ constexpr const char* Caption = "Pennyhold Inventory 97";
 
 void TMain::FormCreate(const QStringList& arguments) {
     // 1
-    reportWork = std::make_unique<reports::ReportDefinition>();
+    reportWork_ = std::make_unique<reports::ReportDefinition>();
     // 2, 3
     DisableEndSearch();
     setWindowTitle(Caption);
     ViewerLabel->setText("Inventory Viewer");
     // 4
-    programFolder = app::programFolder();
-    startupFolder = app::startupFolder();
-    settingsContext.startupFolder = startupFolder.toStdString();
+    model::ProgramState& program = database_.program;
+    program.programFolder = model::programFolder();
+    program.startupFolder = model::startupFolder();
+    settingsContext.startupFolder = program.startupFolder.toStdString();
     // 5
     ViewerLabel->move((clientWidth() - ViewerLabel->width()) / 2, ViewerLabel->y());
     // 6: the five shared fonts live in the settings record as font descriptions; the windows
     // make their fonts from them when they apply them.
     // 7: a report file that cannot be written is made at the next start; the user hears why.
     try {
-        reports::ensureReportFile(programFolder.toStdString());
+        reports::ensureReportFile(program.programFolder.toStdString());
     } catch (const std::exception& error) {
-        forms::showError(this, errorMessage(error));
+        forms::showError(this, forms::errorText(error));
     }
     // The help file comes with the program; "He&lp" names the file when it is missing.
-    forms::installHelpFile(programFolder);
+    model::installHelpFile(program.programFolder);
     // 8, 9
-    ReadSettings(settings, settingsContext, GlobalSettingsFile, SettingsMode::Global);
+    model::ReadSettings(settings, settingsContext, model::GlobalSettingsFile,
+                        model::SettingsMode::Global);
     move(settings.mainWindowLeft, settings.mainWindowTop);
     resize(settings.mainWindowWidth, settings.mainWindowHeight);
     // 10
@@ -91,7 +96,8 @@ void TMain::checkFormatItems() {
 bool TMain::chooseStartDatabase() {
     if (QFile::exists(QString::fromStdString(settings.lastDatabase)))
         return true;
-    const QString master = joinPath(programFolder, DefaultDatabaseName);
+    const QString master =
+        model::joinPath(database_.program.programFolder, model::DefaultDatabaseName);
     settings.lastDatabase = master.toStdString();
     if (QFile::exists(master))
         return true;
@@ -99,7 +105,7 @@ bool TMain::chooseStartDatabase() {
     try {
         created = MakeNewDB(master);
     } catch (const std::exception& error) {
-        forms::showError(this, errorMessage(error));
+        forms::showError(this, forms::errorText(error));
     }
     if (!created)
         startState_ = StartState::DefaultDatabaseFailed;
@@ -111,28 +117,27 @@ bool TMain::openStartDatabase() {
         const QString path = QString::fromStdString(settings.lastDatabase);
         try {
             if (CheckDBaseFormat(this, path)) {
-                nameTable(MyTable, path);
-                setWindowTitle(QString(Caption) + " (" + tableNameOf(path) + ")");
-                indexFilePath = QString::fromStdString(MyTable.indexPath());
+                nameTable(path);
+                setWindowTitle(QString(Caption) + " (" + model::tableNameOf(path) + ")");
+                database_.indexFilePath = QString::fromStdString(MyTable.indexPath());
                 setDatabasePaths(path);
-                ReadSettings(settings, settingsContext, databaseSettingsPath.toStdString(),
-                             SettingsMode::Database);
-                sortExpression = find::BuildSortString(settings.sortLevels);
+                model::ReadSettings(settings, settingsContext,
+                                    database_.databaseSettingsPath.toStdString(),
+                                    model::SettingsMode::Database);
+                database_.sortExpression = find::BuildSortString(settings.sortLevels);
                 selectSortIndex(IndexChoice::ReuseOrCreate);
                 MyTable.setExclusive(false);
-                MyTable.open();
-                MyDataSource->notifyDataChanged();
+                database_.open();
                 return true;
             }
         } catch (const std::exception& error) {
             // A file that is no table at all, or whose index cannot be used, is treated as one
             // that fails the check, after the engine's own words.
-            forms::showError(this, errorMessage(error));
-            if (MyTable.isOpen())
-                MyTable.close();
+            forms::showError(this, forms::errorText(error));
+            database_.close();
             MyTable.setExclusive(false);
-            databaseSettingsPath.clear();
-            basePath.clear();
+            database_.databaseSettingsPath.clear();
+            database_.basePath.clear();
         }
         forms::showError(this, "The last database used as recorded in the INI file is not a "
                                "valid Pennyhold Inventory 97 file.  You will need to choose a "
@@ -141,7 +146,7 @@ bool TMain::openStartDatabase() {
         try {
             outcome = runOpenDialog();
         } catch (const std::exception& error) {
-            forms::showError(this, errorMessage(error));
+            forms::showError(this, forms::errorText(error));
         }
         if (outcome == OpenOutcome::Opened)
             return true;
@@ -156,8 +161,8 @@ bool TMain::openStartDatabase() {
 
 void TMain::chooseScreenFactor() {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        screenWidth = screen->size().width();
-        screenHeight = screen->size().height();
+        database_.program.screenWidth = screen->size().width();
+        database_.program.screenHeight = screen->size().height();
     }
     struct Size {
         int width;
@@ -170,12 +175,13 @@ void TMain::chooseScreenFactor() {
         {1024, 768, 1.6, N1024x768},
         {1280, 1024, 2.0, N1280x1024},
     }};
-    screenFactor = 1.0;
+    model::ProgramState& program = database_.program;
+    program.screenFactor = 1.0;
     QAction* checked = N640x480;
     for (const Size& size : larger) {
-        if (settings.windowSize == size.width && screenWidth >= size.width &&
-            screenHeight >= size.height) {
-            screenFactor = size.factor;
+        if (settings.windowSize == size.width && program.screenWidth >= size.width &&
+            program.screenHeight >= size.height) {
+            program.screenFactor = size.factor;
             checked = size.item;
         }
     }
@@ -197,9 +203,9 @@ void TMain::createLocateComponent() {
 
 void TMain::decideBrowseMode(const QStringList& arguments) {
     const QString first = arguments.isEmpty() ? QString() : arguments.first().left(30);
-    if (upperAscii(first) != "/BROWSE")
+    if (model::upperAscii(first) != "/BROWSE")
         return;
-    StartBrowseMode(settings, settingsContext);
+    model::StartBrowseMode(settings, settingsContext);
     setBrowseModeControls();
 }
 
@@ -250,7 +256,7 @@ void TMain::closeEvent(QCloseEvent* event) {
 void TMain::FormClose() {
     closed_ = true;
     // 1
-    searchOn = false;
+    database_.setSearchOn(false);
     // 2
     const QRect placement =
         isMaximized() || isMinimized() ? normalGeometry() : QRect(pos(), size());
@@ -263,28 +269,28 @@ void TMain::FormClose() {
         settings.fieldEditing = settingsContext.savedFieldEditing;
     // 4: a settings file that cannot be written is named to the user, never lost in silence.
     try {
-        WriteSettings(settings, settingsContext, GlobalSettingsFile, SettingsMode::Global);
+        model::WriteSettings(settings, settingsContext, model::GlobalSettingsFile,
+                             model::SettingsMode::Global);
     } catch (const std::exception& error) {
-        forms::showError(this, errorMessage(error));
+        forms::showError(this, forms::errorText(error));
     }
-    if (!databaseSettingsPath.isEmpty()) {
+    if (!database_.databaseSettingsPath.isEmpty()) {
         try {
-            WriteSettings(settings, settingsContext, databaseSettingsPath.toStdString(),
-                          SettingsMode::Database);
+            model::WriteSettings(settings, settingsContext,
+                                 database_.databaseSettingsPath.toStdString(),
+                                 model::SettingsMode::Database);
         } catch (const std::exception& error) {
-            forms::showError(this, errorMessage(error));
+            forms::showError(this, forms::errorText(error));
         }
     }
     // The table writes its index as it closes; a failure there is reported too.
     try {
-        if (MyTable.isOpen())
-            MyTable.close();
+        database_.close();
     } catch (const std::exception& error) {
-        forms::showError(this, errorMessage(error));
+        forms::showError(this, forms::errorText(error));
     }
-    MyDataSource->notifyDataChanged();
     // 5
-    reportWork.reset();
+    reportWork_.reset();
 }
 
 } // namespace app

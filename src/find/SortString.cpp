@@ -1,6 +1,6 @@
 #include "find/SortString.h"
 
-#include "app/ItemSchema.h"
+#include "model/ItemSchema.h"
 
 namespace find {
 
@@ -19,22 +19,22 @@ std::string BuildSortString(const SortLevels& levels) {
 
     std::string expression;
     for (int level : levels) {
-        if (level < 1 || level > app::ItemFieldCount) {
+        if (level < 1 || level > model::ItemFieldCount) {
             continue;
         }
-        const app::ItemField& field = app::ItemFields[static_cast<std::size_t>(level - 1)];
+        const model::ItemField& field = model::ItemFields[static_cast<std::size_t>(level - 1)];
         const std::string name = field.tableName;
         switch (field.kind) {
-        case app::FieldKind::Text:
+        case model::FieldKind::Text:
             expression += "Upper(Left(" + name + "," + width + "))+";
             break;
-        case app::FieldKind::Integer:
+        case model::FieldKind::Integer:
             expression += "STR(" + name + ",12,0)+";
             break;
-        case app::FieldKind::Float:
+        case model::FieldKind::Float:
             expression += "STR(" + name + ",12,2)+";
             break;
-        case app::FieldKind::Date:
+        case model::FieldKind::Date:
             expression += "DTOS(" + name + ")+";
             break;
         }

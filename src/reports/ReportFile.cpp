@@ -1,6 +1,6 @@
 #include "reports/ReportFile.h"
 
-#include "app/ItemSchema.h"
+#include "model/ItemSchema.h"
 #include "platform/fileio/FileIo.h"
 #include "platform/fileio/TempFile.h"
 
@@ -347,7 +347,7 @@ ReportPart label(const char* text, int width) {
     return {LabelPartName, 0, static_cast<std::int16_t>(width), text};
 }
 ReportPart field(int number, int width) {
-    return {app::ItemFields[static_cast<std::size_t>(number - 1)].tableName,
+    return {model::ItemFields[static_cast<std::size_t>(number - 1)].tableName,
             static_cast<std::uint8_t>(number), static_cast<std::int16_t>(width), ""};
 }
 ReportPart total(int number, int width) {
@@ -449,10 +449,10 @@ template <typename Names> std::uint8_t numberAmong(const Names& names, const std
     return 0;
 }
 
-std::array<std::string_view, app::ItemFieldCount> itemTableNames() {
-    std::array<std::string_view, app::ItemFieldCount> names;
+std::array<std::string_view, model::ItemFieldCount> itemTableNames() {
+    std::array<std::string_view, model::ItemFieldCount> names;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        names[i] = app::ItemFields[i].tableName;
+        names[i] = model::ItemFields[i].tableName;
     }
     return names;
 }

@@ -3,6 +3,8 @@
 // The report definition file "PNHOLD.URP": a plain sequence of 20,622-byte records, no header.
 // Standard library only: the fuzz build compiles this unit with the engine alone.
 
+#include "platform/fileio/FileError.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -101,14 +103,14 @@ int usedParts(const ReportLine& line);
 // The eight definitions a new "PNHOLD.URP" receives, in file order.
 std::vector<ReportDefinition> builtInReports();
 
-class ReportFileError : public std::runtime_error {
+class ReportFileError : public fileio::FileError {
 public:
     enum class Reason {
         CannotOpen,  // the file is missing or could not be opened
         InputOutput, // a read, write, sync, truncate or rename failed, or no such record
     };
     ReportFileError(Reason reason, const std::string& message)
-        : std::runtime_error(message), reason_(reason) {}
+        : fileio::FileError(message), reason_(reason) {}
     Reason reason() const { return reason_; }
 
 private:

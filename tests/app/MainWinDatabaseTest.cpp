@@ -56,21 +56,15 @@ private slots:
     void deleteAsksFirst();
 
 private:
-    std::unique_ptr<TestFolders> folders_;
-    std::unique_ptr<MessageRecorder> messages_;
-    std::unique_ptr<FileDialogScript> dialogs_;
+    std::unique_ptr<MainWindowFixture> fixture_;
 };
 
 void MainWinDatabaseTest::init() {
-    folders_ = std::make_unique<TestFolders>();
-    messages_ = std::make_unique<MessageRecorder>();
-    dialogs_ = std::make_unique<FileDialogScript>();
+    fixture_ = std::make_unique<MainWindowFixture>();
 }
 
 void MainWinDatabaseTest::cleanup() {
-    dialogs_.reset();
-    messages_.reset();
-    folders_.reset();
+    fixture_.reset();
 }
 
 void MainWinDatabaseTest::checkDBaseFormat_data() {
@@ -94,20 +88,20 @@ void MainWinDatabaseTest::checkDBaseFormat() {
     fields.resize(std::min<std::size_t>(fields.size(), fieldCount));
     while (static_cast<int>(fields.size()) < fieldCount)
         fields.push_back({"Extra", dbase::FieldType::Character, 4, 0});
-    const QString path = folders_->inData("CHECK.DBF");
+    const QString path = fixture_->folders.inData("CHECK.DBF");
     makeTable(path, fields);
 
     app::TMain window({});
-    messages_->messages.clear();
+    fixture_->messages.messages.clear();
     QCOMPARE(window.CheckDBaseFormat(&window, path), passes);
     if (passes) {
-        QVERIFY(messages_->messages.empty());
+        QVERIFY(fixture_->messages.messages.empty());
     } else {
-        QCOMPARE(messages_->texts(), QStringList({NotOursMessage}));
-        QCOMPARE(messages_->titles(), QStringList({"Error"}));
-        QCOMPARE(messages_->messages[0].owner, &window);
+        QCOMPARE(fixture_->messages.texts(), QStringList({NotOursMessage}));
+        QCOMPARE(fixture_->messages.titles(), QStringList({"Error"}));
+        QCOMPARE(fixture_->messages.messages[0].owner, &window);
     }
-    QVERIFY(!window.MyCheckTable.isOpen());
+    QVERIFY(!model::DBaseInUse(path.toStdString()));
 }
 
 void MainWinDatabaseTest::invalidFileType_data() {
@@ -125,7 +119,7 @@ void MainWinDatabaseTest::invalidFileType() {
     QFETCH(bool, newDatabase);
     QFETCH(QString, name);
     QFETCH(bool, accepted);
-    const QString path = folders_->inData(name);
+    const QString path = fixture_->folders.inData(name);
     // The dialog adds the default extension to a name typed without one.
     const QString chosen = QFileInfo(name).suffix().isEmpty() ? path + ".DBF" : path;
     if (!newDatabase && accepted)
@@ -133,15 +127,15 @@ void MainWinDatabaseTest::invalidFileType() {
     else if (!newDatabase)
         writeText(path, "not looked at");
     app::TMain window({});
-    messages_->messages.clear();
-    dialogs_->answers = {path};
+    fixture_->messages.messages.clear();
+    fixture_->dialogs.answers = {path};
     if (newDatabase)
         window.DoNew();
     else
         window.DoOpen();
 
-    QCOMPARE(dialogs_->requests.size(), std::size_t(1));
-    const forms::FileDialogRequest& request = dialogs_->requests[0];
+    QCOMPARE(fixture_->dialogs.requests.size(), std::size_t(1));
+    const forms::FileDialogRequest& request = fixture_->dialogs.requests[0];
     QCOMPARE(request.title,
              newDatabase ? QString("New Database File") : QString("Open Database File"));
     QCOMPARE(request.filter, QString("Database Files (*.DBF)|*.DBF"));
@@ -149,55 +143,58 @@ void MainWinDatabaseTest::invalidFileType() {
     QCOMPARE(request.overwritePrompt, newDatabase);
     QCOMPARE(request.fileMustExist, !newDatabase);
     if (accepted) {
-        QVERIFY2(messages_->messages.empty(), qPrintable(messages_->texts().join(" | ")));
+        QVERIFY2(fixture_->messages.messages.empty(),
+                 qPrintable(fixture_->messages.texts().join(" | ")));
         QCOMPARE(window.windowTitle(),
                  "Pennyhold Inventory 97 (" + QFileInfo(name).completeBaseName() + ")");
     } else {
-        QCOMPARE(messages_->texts(), QStringList({"Invalid file type selected."}));
-        QCOMPARE(messages_->titles(), QStringList({"Error"}));
+        QCOMPARE(fixture_->messages.texts(), QStringList({"Invalid file type selected."}));
+        QCOMPARE(fixture_->messages.titles(), QStringList({"Error"}));
         QCOMPARE(window.windowTitle(), QString("Pennyhold Inventory 97 (MASTER)"));
         QVERIFY(!QFile::exists(path) || !newDatabase);
     }
     if (accepted) {
         QVERIFY(QFile::exists(chosen));
-        QCOMPARE(QString::fromStdString(window.settings.lastDatabase), chosen);
+        QCOMPARE(QString::fromStdString(window.database().settings.lastDatabase), chosen);
     }
 }
 
 void MainWinDatabaseTest::newDatabaseStartsFromTheGlobalTemplate() {
-    writeText(folders_->globalIni(), "[Field Names]\nItem=Thing\n[Sort Order]\nPrimary Sort=1\n");
-    const QString path = folders_->inData("FRESH.DBF");
+    writeText(fixture_->folders.globalIni(),
+              "[Field Names]\nItem=Thing\n[Sort Order]\nPrimary Sort=1\n");
+    const QString path = fixture_->folders.inData("FRESH.DBF");
     // A table of that name with items and a settings file of its own is replaced.
     makeItemTable(path, {"old"});
-    writeText(folders_->inData("FRESH.INI"), "[Field Names]\nItem=Old Name\n");
+    writeText(fixture_->folders.inData("FRESH.INI"), "[Field Names]\nItem=Old Name\n");
     app::TMain window({});
     window.show();
-    dialogs_->answers = {path};
+    fixture_->dialogs.answers = {path};
     window.DoNew();
-    QVERIFY2(messages_->messages.empty(), qPrintable(messages_->texts().join(" | ")));
+    QVERIFY2(fixture_->messages.messages.empty(),
+             qPrintable(fixture_->messages.texts().join(" | ")));
     QCOMPARE(window.windowTitle(), QString("Pennyhold Inventory 97 (FRESH)"));
-    QCOMPARE(window.CountLabel->text(), QString("0"));
-    QCOMPARE(window.settings.fieldNames[0], std::string("Thing"));
-    QCOMPARE(window.sortExpression, std::string("Upper(Left(Item,80))"));
-    QCOMPARE(window.MyTable.indexName(), std::string("NewIndex"));
-    QCOMPARE(recentEntries(window)[0], folders_->inHome("MASTER.DBF"));
+    QCOMPARE(control<QLabel>(window, "CountLabel")->text(), QString("0"));
+    QCOMPARE(window.database().settings.fieldNames[0], std::string("Thing"));
+    QCOMPARE(window.database().sortExpression, std::string("Upper(Left(Item,80))"));
+    QCOMPARE(window.database().MyTable.indexName(), std::string("NewIndex"));
+    QCOMPARE(recentEntries(window)[0], fixture_->folders.inHome("MASTER.DBF"));
     window.close();
-    QCOMPARE(iniValue(readText(folders_->inData("FRESH.INI")), "Field Names", "Item"),
+    QCOMPARE(iniValue(readText(fixture_->folders.inData("FRESH.INI")), "Field Names", "Item"),
              QByteArray("Thing"));
 }
 
 void MainWinDatabaseTest::newDatabaseOnATableInUse() {
-    const QString path = folders_->inData("BUSY.DBF");
+    const QString path = fixture_->folders.inData("BUSY.DBF");
     makeItemTable(path, {"kept"});
     dbase::Table other; // another run holding the table open
-    other.setDatabaseName(folders_->data().toStdString());
+    other.setDatabaseName(fixture_->folders.data().toStdString());
     other.setTableName("BUSY.DBF");
     other.open();
     app::TMain window({});
-    messages_->messages.clear();
-    dialogs_->answers = {path};
+    fixture_->messages.messages.clear();
+    fixture_->dialogs.answers = {path};
     window.DoNew();
-    QCOMPARE(messages_->texts(),
+    QCOMPARE(fixture_->messages.texts(),
              QStringList({"The table \"" + path +
                           "\" is currently in use by another program.  New table creation will "
                           "be aborted."}));
@@ -232,7 +229,7 @@ void MainWinDatabaseTest::recentDatabases() {
     QFETCH(QStringList, expected);
     QFETCH(QString, openAtEnd);
     const auto pathOf = [this](const QString& name) {
-        return name.isEmpty() ? QString() : folders_->inData(name + ".DBF");
+        return name.isEmpty() ? QString() : fixture_->folders.inData(name + ".DBF");
     };
     QByteArray ini = "[Misc]\nLast Database=" + pathOf("X").toUtf8() + "\n";
     for (const char* name : {"X", "A", "B", "C", "D", "E", "F"})
@@ -240,75 +237,80 @@ void MainWinDatabaseTest::recentDatabases() {
     for (int i = 0; i < startList.size(); ++i)
         ini +=
             "Last File " + QByteArray::number(i + 1) + "=" + pathOf(startList[i]).toUtf8() + "\n";
-    writeText(folders_->globalIni(), ini);
+    writeText(fixture_->folders.globalIni(), ini);
 
     app::TMain window({});
     for (const QString& step : steps) {
         const QString argument = step.section(':', 1);
         if (step.startsWith("open:")) {
-            dialogs_->answers = {pathOf(argument)};
+            fixture_->dialogs.answers = {pathOf(argument)};
             window.DoOpen();
         } else {
-            window.MenuLastFile[argument.toInt() - 1]->trigger();
+            control<QAction>(window, "MenuLastFile" + QByteArray::number(argument.toInt() - 1 + 1))
+                ->trigger();
         }
     }
     QStringList expectedPaths;
     for (const QString& name : expected)
         expectedPaths << pathOf(name);
     QCOMPARE(recentEntries(window), expectedPaths);
-    QCOMPARE(QString::fromStdString(window.settings.lastDatabase), pathOf(openAtEnd));
+    QCOMPARE(QString::fromStdString(window.database().settings.lastDatabase), pathOf(openAtEnd));
     QCOMPARE(window.windowTitle(), "Pennyhold Inventory 97 (" + openAtEnd + ")");
-    QVERIFY2(messages_->messages.empty(), qPrintable(messages_->texts().join(" | ")));
+    QVERIFY2(fixture_->messages.messages.empty(),
+             qPrintable(fixture_->messages.texts().join(" | ")));
 }
 
 void MainWinDatabaseTest::recentDatabaseCaptions() {
-    const QString a = folders_->inData("A.DBF");
-    const QString c = folders_->inData("C.DBF");
+    const QString a = fixture_->folders.inData("A.DBF");
+    const QString c = fixture_->folders.inData("C.DBF");
     makeItemTable(a);
     makeItemTable(c);
-    writeText(folders_->globalIni(),
+    writeText(fixture_->folders.globalIni(),
               "[Misc]\nLast File 1=" + a.toUtf8() + "\nLast File 3=" + c.toUtf8() + "\n");
     app::TMain window({});
     window.show();
-    QVERIFY(window.MenuExitSep->isVisible());
+    QVERIFY(control<QAction>(window, "MenuExitSep")->isVisible());
     QCOMPARE(visibleRecentItems(window), QStringList({"&1   " + a, "&3   " + c}));
 
-    window.settings.lastFiles = {};
+    window.database().settings.lastFiles = {};
     window.SetMenuLastFiles();
-    QVERIFY(!window.MenuExitSep->isVisible());
+    QVERIFY(!control<QAction>(window, "MenuExitSep")->isVisible());
     QVERIFY(visibleRecentItems(window).isEmpty());
 }
 
 void MainWinDatabaseTest::switchOverSavesTheOldSettingsBeforeReadingTheNew() {
-    const QString a = folders_->inData("A.DBF");
-    const QString b = folders_->inData("B.DBF");
+    const QString a = fixture_->folders.inData("A.DBF");
+    const QString b = fixture_->folders.inData("B.DBF");
     makeItemTable(a, {"one"});
     makeItemTable(b, {"one", "two", "three"});
-    writeText(folders_->inData("A.INI"), "[Field Names]\nItem=A Item\n");
-    writeText(folders_->inData("B.INI"), "[Field Names]\nItem=B Item\n[Sort Order]\n"
-                                         "Primary Sort=2\nSecondary Sort=11\n");
-    writeText(folders_->globalIni(), "[Misc]\nLast Database=" + a.toUtf8() + "\n");
+    writeText(fixture_->folders.inData("A.INI"), "[Field Names]\nItem=A Item\n");
+    writeText(fixture_->folders.inData("B.INI"), "[Field Names]\nItem=B Item\n[Sort Order]\n"
+                                                 "Primary Sort=2\nSecondary Sort=11\n");
+    writeText(fixture_->folders.globalIni(), "[Misc]\nLast Database=" + a.toUtf8() + "\n");
     app::TMain window({});
     window.show();
-    QCOMPARE(window.settings.fieldNames[0], std::string("A Item"));
-    QCOMPARE(window.CountLabel->text(), QString("1"));
+    QCOMPARE(window.database().settings.fieldNames[0], std::string("A Item"));
+    QCOMPARE(control<QLabel>(window, "CountLabel")->text(), QString("1"));
 
     // A change made in memory reaches A's file when A is left.
-    window.settings.fieldNames[0] = "Changed";
+    window.database().settings.fieldNames[0] = "Changed";
     window.OpenSaveFile(b);
-    QCOMPARE(iniValue(readText(folders_->inData("A.INI")), "Field Names", "Item"),
+    QCOMPARE(iniValue(readText(fixture_->folders.inData("A.INI")), "Field Names", "Item"),
              QByteArray("Changed"));
-    QCOMPARE(window.settings.fieldNames[0], std::string("B Item"));
-    QCOMPARE(window.ViewerModel->headerData(0, Qt::Horizontal).toString(), QString("B Item"));
-    QCOMPARE(window.sortExpression, std::string("Upper(Left(Brand,40))+STR(Cost,12,2)"));
-    QCOMPARE(window.CountLabel->text(), QString("3"));
-    QCOMPARE(window.databaseSettingsPath, folders_->inData("B.INI"));
+    QCOMPARE(window.database().settings.fieldNames[0], std::string("B Item"));
+    QCOMPARE(
+        control<forms::TableModel>(window, "ViewerModel")->headerData(0, Qt::Horizontal).toString(),
+        QString("B Item"));
+    QCOMPARE(window.database().sortExpression, std::string("Upper(Left(Brand,40))+STR(Cost,12,2)"));
+    QCOMPARE(control<QLabel>(window, "CountLabel")->text(), QString("3"));
+    QCOMPARE(window.database().databaseSettingsPath, fixture_->folders.inData("B.INI"));
 
     // Opening the open database again saves its settings before reading them back.
-    window.settings.fieldNames[0] = "Kept";
+    window.database().settings.fieldNames[0] = "Kept";
     window.OpenSaveFile(b);
-    QCOMPARE(window.settings.fieldNames[0], std::string("Kept"));
-    QVERIFY2(messages_->messages.empty(), qPrintable(messages_->texts().join(" | ")));
+    QCOMPARE(window.database().settings.fieldNames[0], std::string("Kept"));
+    QVERIFY2(fixture_->messages.messages.empty(),
+             qPrintable(fixture_->messages.texts().join(" | ")));
 }
 
 void MainWinDatabaseTest::failedSwitchOverReopensThePreviousDatabase() {
@@ -316,50 +318,50 @@ void MainWinDatabaseTest::failedSwitchOverReopensThePreviousDatabase() {
     // sort key Upper(Left(Category,80)): building the index fails part way.
     std::vector<dbase::FieldDef> fields = itemFields();
     fields[11] = {"Category", dbase::FieldType::Numeric, 5, 0};
-    const QString broken = folders_->inData("BROKEN.DBF");
+    const QString broken = fixture_->folders.inData("BROKEN.DBF");
     makeTable(broken, fields);
-    const QString good = folders_->inData("GOOD.DBF");
+    const QString good = fixture_->folders.inData("GOOD.DBF");
     makeItemTable(good, {"one", "two"});
-    writeText(folders_->inData("GOOD.INI"), "[Field Names]\nItem=Good Item\n");
-    writeText(folders_->globalIni(), "[Misc]\nLast Database=" + good.toUtf8() + "\n");
+    writeText(fixture_->folders.inData("GOOD.INI"), "[Field Names]\nItem=Good Item\n");
+    writeText(fixture_->folders.globalIni(), "[Misc]\nLast Database=" + good.toUtf8() + "\n");
     app::TMain window({});
     window.show();
     const QStringList listBefore = recentEntries(window);
 
-    dialogs_->answers = {broken};
+    fixture_->dialogs.answers = {broken};
     window.DoOpen();
-    QCOMPARE(messages_->messages.size(), std::size_t(1));
-    QCOMPARE(messages_->titles(), QStringList({"Error"}));
-    QVERIFY(!messages_->texts()[0].isEmpty());
+    QCOMPARE(fixture_->messages.messages.size(), std::size_t(1));
+    QCOMPARE(fixture_->messages.titles(), QStringList({"Error"}));
+    QVERIFY(!fixture_->messages.texts()[0].isEmpty());
     QCOMPARE(window.windowTitle(), QString("Pennyhold Inventory 97 (GOOD)"));
-    QVERIFY(window.MyTable.isOpen());
-    QCOMPARE(window.CountLabel->text(), QString("2"));
-    QCOMPARE(QString::fromStdString(window.settings.lastDatabase), good);
-    QCOMPARE(window.settings.fieldNames[0], std::string("Good Item"));
-    QCOMPARE(window.databaseSettingsPath, folders_->inData("GOOD.INI"));
+    QVERIFY(window.database().MyTable.isOpen());
+    QCOMPARE(control<QLabel>(window, "CountLabel")->text(), QString("2"));
+    QCOMPARE(QString::fromStdString(window.database().settings.lastDatabase), good);
+    QCOMPARE(window.database().settings.fieldNames[0], std::string("Good Item"));
+    QCOMPARE(window.database().databaseSettingsPath, fixture_->folders.inData("GOOD.INI"));
     QCOMPARE(recentEntries(window), listBefore);
 
     // The window goes on: another database opens as usual.
-    makeItemTable(folders_->inData("NEXT.DBF"), {"x"});
-    dialogs_->answers = {folders_->inData("NEXT.DBF")};
+    makeItemTable(fixture_->folders.inData("NEXT.DBF"), {"x"});
+    fixture_->dialogs.answers = {fixture_->folders.inData("NEXT.DBF")};
     window.DoOpen();
     QCOMPARE(window.windowTitle(), QString("Pennyhold Inventory 97 (NEXT)"));
-    QCOMPARE(window.CountLabel->text(), QString("1"));
+    QCOMPARE(control<QLabel>(window, "CountLabel")->text(), QString("1"));
 }
 
 void MainWinDatabaseTest::updateDatabaseWritesSettingsAndReopens() {
     app::TMain window({});
     window.show();
-    window.settings.fieldNames[1] = "Maker";
+    window.database().settings.fieldNames[1] = "Maker";
     window.EnableEndSearch();
     window.MenuUpdateDatabaseClick();
-    QCOMPARE(iniValue(readText(folders_->inHome("MASTER.INI")), "Field Names", "Brand"),
+    QCOMPARE(iniValue(readText(fixture_->folders.inHome("MASTER.INI")), "Field Names", "Brand"),
              QByteArray("Maker"));
-    QVERIFY(window.MyTable.isOpen());
+    QVERIFY(window.database().MyTable.isOpen());
     // The search is in force again afterwards.
-    QVERIFY(window.searchOn);
-    QVERIFY(window.SearchOnLabel->isVisible());
-    QVERIFY(window.MenuEndSearch->isEnabled());
+    QVERIFY(window.database().searchOn());
+    QVERIFY(control<QLabel>(window, "SearchOnLabel")->isVisible());
+    QVERIFY(control<QAction>(window, "MenuEndSearch")->isEnabled());
 }
 
 void MainWinDatabaseTest::deleteAsksFirst_data() {
@@ -372,17 +374,17 @@ void MainWinDatabaseTest::deleteAsksFirst_data() {
 void MainWinDatabaseTest::deleteAsksFirst() {
     QFETCH(int, answer);
     QFETCH(QString, count);
-    makeItemTable(folders_->inHome("MASTER.DBF"), {"Lamp", "Chair"});
+    makeItemTable(fixture_->folders.inHome("MASTER.DBF"), {"Lamp", "Chair"});
     app::TMain window({});
     window.show();
-    QCOMPARE(window.CountLabel->text(), QString("2"));
-    messages_->answers = {answer};
+    QCOMPARE(control<QLabel>(window, "CountLabel")->text(), QString("2"));
+    fixture_->messages.answers = {answer};
     window.DoDelete();
-    QCOMPARE(messages_->texts(), QStringList({"Delete this record?"}));
-    QCOMPARE(messages_->titles(), QStringList({"Confirm"}));
-    QCOMPARE(messages_->messages[0].buttons, int(forms::Yes | forms::No));
-    QCOMPARE(window.CountLabel->text(), count);
-    QCOMPARE(window.MyTable.recordCount(), count.toInt());
+    QCOMPARE(fixture_->messages.texts(), QStringList({"Delete this record?"}));
+    QCOMPARE(fixture_->messages.titles(), QStringList({"Confirm"}));
+    QCOMPARE(fixture_->messages.messages[0].buttons, int(forms::Yes | forms::No));
+    QCOMPARE(control<QLabel>(window, "CountLabel")->text(), count);
+    QCOMPARE(window.database().MyTable.recordCount(), count.toInt());
 }
 
 PNHOLD_MAIN_WINDOW_TEST_MAIN(MainWinDatabaseTest)

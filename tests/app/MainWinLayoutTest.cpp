@@ -36,18 +36,15 @@ private slots:
     void commandsOfLaterWindowsSayTheyAreNotBuilt();
 
 private:
-    std::unique_ptr<TestFolders> folders_;
-    std::unique_ptr<MessageRecorder> messages_;
+    std::unique_ptr<MainWindowFixture> fixture_;
 };
 
 void MainWinLayoutTest::init() {
-    folders_ = std::make_unique<TestFolders>();
-    messages_ = std::make_unique<MessageRecorder>();
+    fixture_ = std::make_unique<MainWindowFixture>();
 }
 
 void MainWinLayoutTest::cleanup() {
-    messages_.reset();
-    folders_.reset();
+    fixture_.reset();
 }
 
 void MainWinLayoutTest::menuItems_data() {
@@ -134,14 +131,14 @@ void MainWinLayoutTest::menuBarOrder() {
         menus << action->text();
     QCOMPARE(menus, QStringList({"&File", "&Records", "Navi&gate", "&Options", "&Tools", "&Help"}));
     QStringList options;
-    for (QAction* action : window.MenuOptions->actions())
+    for (QAction* action : control<QMenu>(window, "MenuOptions")->actions())
         options << (action->isSeparator() ? "-" : action->text());
     QCOMPARE(options,
              QStringList({"Sort &Order", "Screen Si&ze", "&Screen Access", "&Color",
                           "List &Maintenance", "C&urrency Format", "&Numeric Format",
                           "&Date Format", "-", "&Label Font", "&Edit Font", "&Button Font"}));
     QStringList file;
-    for (QAction* action : window.MenuFile->actions())
+    for (QAction* action : control<QMenu>(window, "MenuFile")->actions())
         file << (action->isSeparator() ? "-" : action->text());
     QCOMPARE(file, QStringList({"&New Database", "&Open Database", "&Update Database", "-",
                                 "&Back Up Data", "&Restore Data", "-", "&Print", "-", "E&xit", "-",
@@ -151,7 +148,8 @@ void MainWinLayoutTest::menuBarOrder() {
 void MainWinLayoutTest::speedButtons() {
     app::TMain window({});
     const QList<QToolButton*> buttons =
-        window.SpeedPanel->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly);
+        control<QFrame>(window, "SpeedPanel")
+            ->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly);
     QStringList hints;
     QList<int> lefts;
     for (QToolButton* button : buttons) {
@@ -167,7 +165,7 @@ void MainWinLayoutTest::speedButtons() {
                                  "Color Setup", "Set Sorting Order", "Help"}));
     QCOMPARE(lefts, QList<int>({0, 24, 52, 76, 100, 124, 148, 172, 200, 224, 248, 272, 296, 320,
                                 344, 368, 396}));
-    QCOMPARE(window.SpeedPanel->height(), 31);
+    QCOMPARE(control<QFrame>(window, "SpeedPanel")->height(), 31);
 }
 
 void MainWinLayoutTest::buttonBarModes_data() {
@@ -200,12 +198,13 @@ void MainWinLayoutTest::buttonBarModes() {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     // Every mode is reached from each of the others through its menu item.
-    const std::array<QAction*, 3> items = {window.MenuSpeed, window.MenuButtons,
-                                           window.MenuNoButtons};
+    const std::array<QAction*, 3> items = {control<QAction>(window, "MenuSpeed"),
+                                           control<QAction>(window, "MenuButtons"),
+                                           control<QAction>(window, "MenuNoButtons")};
     for (int from = 1; from <= 3; ++from) {
         items[from - 1]->trigger();
         items[mode - 1]->trigger();
-        QCOMPARE(window.settings.buttonBar, mode);
+        QCOMPARE(window.database().settings.buttonBar, mode);
 
         QStringList checkedItems;
         for (QAction* item : items) {
@@ -214,134 +213,146 @@ void MainWinLayoutTest::buttonBarModes() {
         }
         QCOMPARE(checkedItems, QStringList({checked}));
         for (QWidget* widget : std::initializer_list<QWidget*>{
-                 window.Bevel1, window.Bevel2, window.Bevel3, window.Bevel4, window.AddButton,
-                 window.ButtonExit, window.HelpButton, window.SearchButton}) {
+                 control<QFrame>(window, "Bevel1"), control<QFrame>(window, "Bevel2"),
+                 control<QFrame>(window, "Bevel3"), control<QFrame>(window, "Bevel4"),
+                 control<QPushButton>(window, "AddButton"),
+                 control<QPushButton>(window, "ButtonExit"),
+                 control<QPushButton>(window, "HelpButton"),
+                 control<QPushButton>(window, "SearchButton")}) {
             QCOMPARE(widget->isVisible(), lettered);
         }
-        QCOMPARE(window.AddButton->isEnabled(), lettered);
-        QCOMPARE(window.SearchButton->isEnabled(), lettered);
-        QVERIFY(!window.EndSearchButton->isEnabled()); // no search is on
-        QCOMPARE(window.SpeedPanel->isVisible(), speedPanel);
-        QCOMPARE(window.SpeedPanel->isEnabled(), speedPanel);
-        QVERIFY(window.AddSpeed->isEnabledTo(window.SpeedPanel));
-        QCOMPARE(window.NavigatorLabel->isVisible(), lettered);
+        QCOMPARE(control<QPushButton>(window, "AddButton")->isEnabled(), lettered);
+        QCOMPARE(control<QPushButton>(window, "SearchButton")->isEnabled(), lettered);
+        QVERIFY(!control<QPushButton>(window, "EndSearchButton")->isEnabled()); // no search is on
+        QCOMPARE(control<QFrame>(window, "SpeedPanel")->isVisible(), speedPanel);
+        QCOMPARE(control<QFrame>(window, "SpeedPanel")->isEnabled(), speedPanel);
+        QVERIFY(control<QToolButton>(window, "AddSpeed")
+                    ->isEnabledTo(control<QFrame>(window, "SpeedPanel")));
+        QCOMPARE(control<QLabel>(window, "NavigatorLabel")->isVisible(), lettered);
         if (lettered)
-            QCOMPARE(window.NavigatorLabel->y(), 20);
+            QCOMPARE(control<QLabel>(window, "NavigatorLabel")->y(), 20);
 
         const int width = window.clientWidth();
         const int height = window.clientHeight();
         const int navigatorLeft = navigator.x() < 0 ? width + navigator.x() : navigator.x();
-        QCOMPARE(window.MyNavigator->x(), navigatorLeft);
-        QCOMPARE(window.MyNavigator->y(), navigator.y());
-        QCOMPARE(window.MyNavigator->width(), navigator.width());
-        QCOMPARE(
-            QList<int>({window.SearchOnLabel->y(), window.CountLabel->y(), window.Count2Label->y(),
-                        window.ViewerBevel->y(), window.ViewerLabel->y(), window.ViewerGrid->y()}),
-            tops);
-        QCOMPARE(QList<int>(
-                     {height - window.ViewerBevel->height(), height - window.ViewerGrid->height()}),
+        QCOMPARE(control<forms::DbNavigator>(window, "MyNavigator")->x(), navigatorLeft);
+        QCOMPARE(control<forms::DbNavigator>(window, "MyNavigator")->y(), navigator.y());
+        QCOMPARE(control<forms::DbNavigator>(window, "MyNavigator")->width(), navigator.width());
+        QCOMPARE(QList<int>({control<QLabel>(window, "SearchOnLabel")->y(),
+                             control<QLabel>(window, "CountLabel")->y(),
+                             control<QLabel>(window, "Count2Label")->y(),
+                             control<QFrame>(window, "ViewerBevel")->y(),
+                             control<QLabel>(window, "ViewerLabel")->y(),
+                             control<forms::DbGrid>(window, "ViewerGrid")->y()}),
+                 tops);
+        QCOMPARE(QList<int>({height - control<QFrame>(window, "ViewerBevel")->height(),
+                             height - control<forms::DbGrid>(window, "ViewerGrid")->height()}),
                  heightLoss);
-        QCOMPARE(window.ViewerBevel->width(), width - 6);
-        QCOMPARE(window.ViewerGrid->width(), width - 14);
-        QCOMPARE(window.ViewerLabel->x(), (width - 201) / 2);
+        QCOMPARE(control<QFrame>(window, "ViewerBevel")->width(), width - 6);
+        QCOMPARE(control<forms::DbGrid>(window, "ViewerGrid")->width(), width - 14);
+        QCOMPARE(control<QLabel>(window, "ViewerLabel")->x(), (width - 201) / 2);
     }
 }
 
 void MainWinLayoutTest::resizingInModeThree() {
-    writeText(folders_->globalIni(), "[Misc]\nButton Bar=3\n");
+    writeText(fixture_->folders.globalIni(), "[Misc]\nButton Bar=3\n");
     app::TMain window({});
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const int navigatorLeft = window.MyNavigator->x();
-    const int gridWidth = window.ViewerGrid->width();
-    const int bevelWidth = window.ViewerBevel->width();
-    const int labelLeft = window.ViewerLabel->x();
+    const int navigatorLeft = control<forms::DbNavigator>(window, "MyNavigator")->x();
+    const int gridWidth = control<forms::DbGrid>(window, "ViewerGrid")->width();
+    const int bevelWidth = control<QFrame>(window, "ViewerBevel")->width();
+    const int labelLeft = control<QLabel>(window, "ViewerLabel")->x();
     const int clientWidth = window.clientWidth();
     QCOMPARE(navigatorLeft, clientWidth - 207);
 
     window.resize(window.width() + 100, window.height() + 40);
     QTRY_COMPARE(window.clientWidth(), clientWidth + 100);
-    QCOMPARE(window.MyNavigator->x(), navigatorLeft + 100);
-    QCOMPARE(window.ViewerGrid->width(), gridWidth + 100);
-    QCOMPARE(window.ViewerBevel->width(), bevelWidth + 100);
-    QCOMPARE(window.ViewerLabel->x(), labelLeft + 50);
-    QCOMPARE(window.ViewerGrid->height(), window.clientHeight() - 47);
-    QCOMPARE(window.ViewerBevel->height(), window.clientHeight() - 7);
+    QCOMPARE(control<forms::DbNavigator>(window, "MyNavigator")->x(), navigatorLeft + 100);
+    QCOMPARE(control<forms::DbGrid>(window, "ViewerGrid")->width(), gridWidth + 100);
+    QCOMPARE(control<QFrame>(window, "ViewerBevel")->width(), bevelWidth + 100);
+    QCOMPARE(control<QLabel>(window, "ViewerLabel")->x(), labelLeft + 50);
+    QCOMPARE(control<forms::DbGrid>(window, "ViewerGrid")->height(), window.clientHeight() - 47);
+    QCOMPARE(control<QFrame>(window, "ViewerBevel")->height(), window.clientHeight() - 7);
 }
 
 void MainWinLayoutTest::storedButtonBarOutsideTheModes() {
-    writeText(folders_->globalIni(), "[Misc]\nButton Bar=7\n");
+    writeText(fixture_->folders.globalIni(), "[Misc]\nButton Bar=7\n");
     app::TMain window({});
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QVERIFY(!window.MenuSpeed->isChecked());
-    QVERIFY(!window.MenuButtons->isChecked());
-    QVERIFY(!window.MenuNoButtons->isChecked());
-    const QRect navigator = window.MyNavigator->geometry();
-    const QRect count = window.CountLabel->geometry();
-    const int gridTop = window.ViewerGrid->y();
-    const int gridHeight = window.ViewerGrid->height();
-    const bool panel = window.SpeedPanel->isVisible();
-    const bool lettered = window.AddButton->isVisible();
+    QVERIFY(!control<QAction>(window, "MenuSpeed")->isChecked());
+    QVERIFY(!control<QAction>(window, "MenuButtons")->isChecked());
+    QVERIFY(!control<QAction>(window, "MenuNoButtons")->isChecked());
+    const QRect navigator = control<forms::DbNavigator>(window, "MyNavigator")->geometry();
+    const QRect count = control<QLabel>(window, "CountLabel")->geometry();
+    const int gridTop = control<forms::DbGrid>(window, "ViewerGrid")->y();
+    const int gridHeight = control<forms::DbGrid>(window, "ViewerGrid")->height();
+    const bool panel = control<QFrame>(window, "SpeedPanel")->isVisible();
+    const bool lettered = control<QPushButton>(window, "AddButton")->isVisible();
 
     window.SetButtonBar();
     window.resize(window.width() + 60, window.height() + 30);
-    QTRY_COMPARE(window.ViewerGrid->width(), window.clientWidth() - 14);
-    QCOMPARE(window.ViewerBevel->width(), window.clientWidth() - 6);
-    QCOMPARE(window.ViewerLabel->x(), (window.clientWidth() - 201) / 2);
-    QCOMPARE(window.MyNavigator->geometry(), navigator);
-    QCOMPARE(window.CountLabel->geometry(), count);
-    QCOMPARE(window.ViewerGrid->y(), gridTop);
-    QCOMPARE(window.ViewerGrid->height(), gridHeight);
-    QCOMPARE(window.SpeedPanel->isVisible(), panel);
-    QCOMPARE(window.AddButton->isVisible(), lettered);
-    QCOMPARE(window.settings.buttonBar, 7);
+    QTRY_COMPARE(control<forms::DbGrid>(window, "ViewerGrid")->width(), window.clientWidth() - 14);
+    QCOMPARE(control<QFrame>(window, "ViewerBevel")->width(), window.clientWidth() - 6);
+    QCOMPARE(control<QLabel>(window, "ViewerLabel")->x(), (window.clientWidth() - 201) / 2);
+    QCOMPARE(control<forms::DbNavigator>(window, "MyNavigator")->geometry(), navigator);
+    QCOMPARE(control<QLabel>(window, "CountLabel")->geometry(), count);
+    QCOMPARE(control<forms::DbGrid>(window, "ViewerGrid")->y(), gridTop);
+    QCOMPARE(control<forms::DbGrid>(window, "ViewerGrid")->height(), gridHeight);
+    QCOMPARE(control<QFrame>(window, "SpeedPanel")->isVisible(), panel);
+    QCOMPARE(control<QPushButton>(window, "AddButton")->isVisible(), lettered);
+    QCOMPARE(window.database().settings.buttonBar, 7);
 }
 
 void MainWinLayoutTest::searchIndicator() {
-    writeText(folders_->globalIni(), "[Misc]\nButton Bar=2\n");
+    writeText(fixture_->folders.globalIni(), "[Misc]\nButton Bar=2\n");
     app::TMain window({});
     window.show();
-    QVERIFY(!window.EndSearchButton->isEnabled());
-    QVERIFY(!window.EndSearchSpeed->isEnabledTo(window.SpeedPanel));
-    QVERIFY(!window.MenuEndSearch->isEnabled());
-    QVERIFY(!window.SearchOnLabel->isVisible());
+    QVERIFY(!control<QPushButton>(window, "EndSearchButton")->isEnabled());
+    QVERIFY(!control<QToolButton>(window, "EndSearchSpeed")
+                 ->isEnabledTo(control<QFrame>(window, "SpeedPanel")));
+    QVERIFY(!control<QAction>(window, "MenuEndSearch")->isEnabled());
+    QVERIFY(!control<QLabel>(window, "SearchOnLabel")->isVisible());
 
     window.EnableEndSearch();
-    QVERIFY(window.searchOn);
-    QVERIFY(window.EndSearchButton->isEnabled());
-    QVERIFY(window.EndSearchSpeed->isEnabledTo(window.SpeedPanel));
-    QVERIFY(window.MenuEndSearch->isEnabled());
-    QVERIFY(window.SearchOnLabel->isVisible());
-    QCOMPARE(window.SearchOnLabel->text(), QString("SEARCH ON"));
+    QVERIFY(window.database().searchOn());
+    QVERIFY(control<QPushButton>(window, "EndSearchButton")->isEnabled());
+    QVERIFY(control<QToolButton>(window, "EndSearchSpeed")
+                ->isEnabledTo(control<QFrame>(window, "SpeedPanel")));
+    QVERIFY(control<QAction>(window, "MenuEndSearch")->isEnabled());
+    QVERIFY(control<QLabel>(window, "SearchOnLabel")->isVisible());
+    QCOMPARE(control<QLabel>(window, "SearchOnLabel")->text(), QString("SEARCH ON"));
     // Choosing the lettered buttons again keeps "E&nd Srch" as the search says.
     window.MenuButtonsClick();
-    QVERIFY(window.EndSearchButton->isEnabled());
+    QVERIFY(control<QPushButton>(window, "EndSearchButton")->isEnabled());
 
-    window.EndSearchButton->click();
-    QVERIFY(!window.searchOn);
-    QVERIFY(!window.EndSearchButton->isEnabled());
-    QVERIFY(!window.SearchOnLabel->isVisible());
-    QCOMPARE(window.CountLabel->text(), QString("0"));
+    control<QPushButton>(window, "EndSearchButton")->click();
+    QVERIFY(!window.database().searchOn());
+    QVERIFY(!control<QPushButton>(window, "EndSearchButton")->isEnabled());
+    QVERIFY(!control<QLabel>(window, "SearchOnLabel")->isVisible());
+    QCOMPARE(control<QLabel>(window, "CountLabel")->text(), QString("0"));
 }
 
 void MainWinLayoutTest::commandsOfLaterWindowsSayTheyAreNotBuilt() {
     app::TMain window({});
-    messages_->messages.clear();
-    for (QAction* item : {window.MenuAdd, window.MenuReports, window.MenuSortOrder, window.MenuPack,
-                          window.N800x600, window.MenuDateFormats[3]})
+    fixture_->messages.messages.clear();
+    for (QAction* item :
+         {control<QAction>(window, "MenuAdd"), control<QAction>(window, "MenuReports"),
+          control<QAction>(window, "MenuSortOrder"), control<QAction>(window, "MenuPack"),
+          control<QAction>(window, "N800x600"), control<QAction>(window, "MenuDateDMYSlash")})
         item->trigger();
-    QCOMPARE(messages_->messages.size(), std::size_t(6));
-    for (const forms::Message& message : messages_->messages) {
+    QCOMPARE(fixture_->messages.messages.size(), std::size_t(6));
+    for (const forms::Message& message : fixture_->messages.messages) {
         QCOMPARE(message.text, QString("This window is not built yet."));
         QCOMPARE(message.title, QString("Notice"));
     }
-    QCOMPARE(window.editorMode, 1);
+    QCOMPARE(window.editorMode(), model::EditorMode::Add);
     // A check mark changes only when its window says so.
-    QVERIFY(window.N640x480->isChecked());
-    QVERIFY(!window.N800x600->isChecked());
-    QVERIFY(!window.MenuDateFormats[3]->isChecked());
-    QVERIFY(window.MenuDateFormats[0]->isChecked());
+    QVERIFY(control<QAction>(window, "N640x480")->isChecked());
+    QVERIFY(!control<QAction>(window, "N800x600")->isChecked());
+    QVERIFY(!control<QAction>(window, "MenuDateDMYSlash")->isChecked());
+    QVERIFY(control<QAction>(window, "MenuDateMDYSlash")->isChecked());
 }
 
 PNHOLD_MAIN_WINDOW_TEST_MAIN(MainWinLayoutTest)

@@ -29,6 +29,9 @@ class MainWinStartupTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void init();
+    void cleanup();
+
     void firstStartCreatesMasterAndWritesBothFilesAtClose();
     void browseArgument_data();
     void browseArgument();
@@ -40,12 +43,21 @@ private slots:
     void unusableLastDatabase();
     void cancelOnUnusableLastDatabaseEndsTheRun();
     void engineErrorInTheReportKeepsTheWindowUsable();
+
+private:
+    std::unique_ptr<MainWindowFixture> fixture_;
 };
 
+void MainWinStartupTest::init() {
+    fixture_ = std::make_unique<MainWindowFixture>();
+}
+
+void MainWinStartupTest::cleanup() {
+    fixture_.reset();
+}
+
 void MainWinStartupTest::firstStartCreatesMasterAndWritesBothFilesAtClose() {
-    TestFolders folders;
-    MessageRecorder messages;
-    const QString master = folders.inHome("MASTER.DBF");
+    const QString master = fixture_->folders.inHome("MASTER.DBF");
     {
         app::TMain window({});
         QCOMPARE(window.startState(), app::TMain::StartState::Running);
@@ -54,41 +66,42 @@ void MainWinStartupTest::firstStartCreatesMasterAndWritesBothFilesAtClose() {
 
         QCOMPARE(window.pos(), QPoint(0, 0));
         QCOMPARE(window.size(), QSize(640, 480));
-        QVERIFY(window.SpeedPanel->isVisible());
-        QVERIFY(window.MenuSpeed->isChecked());
+        QVERIFY(control<QFrame>(window, "SpeedPanel")->isVisible());
+        QVERIFY(control<QAction>(window, "MenuSpeed")->isChecked());
         QCOMPARE(window.windowTitle(), QString("Pennyhold Inventory 97 (MASTER)"));
-        QCOMPARE(window.CountLabel->text(), QString("0"));
-        QCOMPARE(window.Count2Label->text(), QString("Items"));
-        QCOMPARE(window.ViewerLabel->text(), QString("Inventory Viewer"));
-        QVERIFY(!window.SearchOnLabel->isVisible());
-        QVERIFY(!window.MenuExitSep->isVisible());
-        QVERIFY(QFile::exists(folders.inHome("PNHOLD.URP")));
-        QCOMPARE(window.MyTable.indexName(), std::string("NewIndex"));
+        QCOMPARE(control<QLabel>(window, "CountLabel")->text(), QString("0"));
+        QCOMPARE(control<QLabel>(window, "Count2Label")->text(), QString("Items"));
+        QCOMPARE(control<QLabel>(window, "ViewerLabel")->text(), QString("Inventory Viewer"));
+        QVERIFY(!control<QLabel>(window, "SearchOnLabel")->isVisible());
+        QVERIFY(!control<QAction>(window, "MenuExitSep")->isVisible());
+        QVERIFY(QFile::exists(fixture_->folders.inHome("PNHOLD.URP")));
+        QCOMPARE(window.database().MyTable.indexName(), std::string("NewIndex"));
         window.close();
     }
-    QVERIFY2(messages.messages.empty(), qPrintable(messages.texts().join(" | ")));
+    QVERIFY2(fixture_->messages.messages.empty(),
+             qPrintable(fixture_->messages.texts().join(" | ")));
 
     dbase::Table table;
-    table.setDatabaseName(folders.home().toStdString());
+    table.setDatabaseName(fixture_->folders.home().toStdString());
     table.setTableName("MASTER.DBF");
     table.setReadOnly(true);
     table.open();
     QCOMPARE(table.fieldCount(), 22);
-    QVERIFY(app::hasItemTableFields(table.fields()));
+    QVERIFY(model::hasItemTableFields(table.fields()));
     QCOMPARE(table.recordCount(), 0);
     const std::vector<dbase::IndexTagInfo> tags = table.indexTags();
     QCOMPARE(tags.size(), std::size_t(1));
     QCOMPARE(QString::fromStdString(tags[0].name).toUpper(), QString("NEWINDEX"));
     QCOMPARE(QString::fromStdString(tags[0].expression), QString("Upper(Left(Category,80))"));
 
-    const QByteArray global = readText(folders.globalIni());
+    const QByteArray global = readText(fixture_->folders.globalIni());
     QCOMPARE(iniValue(global, "Misc", "Last Database"), master.toUtf8());
     QCOMPARE(iniValue(global, "Misc", "Main Window Width"), QByteArray("640"));
     QCOMPARE(iniValue(global, "Misc", "Main Window Height"), QByteArray("480"));
     QCOMPARE(iniValue(global, "Misc", "Button Bar"), QByteArray("1"));
     // The global file holds only "Misc"; the database's sections go to its own file.
     QVERIFY(iniValue(global, "Sort Order", "Primary Sort").isNull());
-    const QByteArray own = readText(folders.inHome("MASTER.INI"));
+    const QByteArray own = readText(fixture_->folders.inHome("MASTER.INI"));
     QCOMPARE(iniValue(own, "Sort Order", "Primary Sort"), QByteArray("12"));
     QCOMPARE(iniValue(own, "Field Names", "Serial"), QByteArray("Serial Number"));
     QVERIFY(iniValue(own, "Misc", "Last Database").isNull());
@@ -109,72 +122,78 @@ void MainWinStartupTest::browseArgument_data() {
 void MainWinStartupTest::browseArgument() {
     QFETCH(QStringList, arguments);
     QFETCH(bool, browse);
-    TestFolders folders;
-    MessageRecorder messages;
-    writeText(folders.globalIni(), "[Misc]\nButton Bar=2\n");
+    writeText(fixture_->folders.globalIni(), "[Misc]\nButton Bar=2\n");
     app::TMain window(arguments);
-    QCOMPARE(window.browseMode(), browse);
-    for (QAction* item : {window.MenuAdd, window.MenuCopy, window.MenuDelete, window.MenuBackup,
-                          window.MenuRestore, window.MenuViewer, window.MenuImport,
-                          window.MenuSearchReplace, window.MenuMaintain->menuAction()})
+    QCOMPARE(window.database().browseMode(), browse);
+    for (QAction* item :
+         {control<QAction>(window, "MenuAdd"), control<QAction>(window, "MenuCopy"),
+          control<QAction>(window, "MenuDelete"), control<QAction>(window, "MenuBackup"),
+          control<QAction>(window, "MenuRestore"), control<QAction>(window, "MenuViewer"),
+          control<QAction>(window, "MenuImport"), control<QAction>(window, "MenuSearchReplace"),
+          control<QMenu>(window, "MenuMaintain")->menuAction()})
         QVERIFY2(item->isEnabled() != browse, qPrintable(item->text()));
-    for (QToolButton* button : {window.AddSpeed, window.CopySpeed, window.ImportSpeed,
-                                window.DeleteSpeed, window.ViewerSpeed})
-        QVERIFY2(button->isEnabledTo(window.SpeedPanel) != browse, qPrintable(button->toolTip()));
+    for (QToolButton* button :
+         {control<QToolButton>(window, "AddSpeed"), control<QToolButton>(window, "CopySpeed"),
+          control<QToolButton>(window, "ImportSpeed"), control<QToolButton>(window, "DeleteSpeed"),
+          control<QToolButton>(window, "ViewerSpeed")})
+        QVERIFY2(button->isEnabledTo(control<QFrame>(window, "SpeedPanel")) != browse,
+                 qPrintable(button->toolTip()));
     for (QPushButton* button :
-         {window.AddButton, window.CopyButton, window.DeleteButton, window.ViewerButton})
+         {control<QPushButton>(window, "AddButton"), control<QPushButton>(window, "CopyButton"),
+          control<QPushButton>(window, "DeleteButton"),
+          control<QPushButton>(window, "ViewerButton")})
         QVERIFY2(button->isEnabled() != browse, qPrintable(button->text()));
-    QVERIFY(window.EditButton->isEnabled());
-    QVERIFY(window.MenuEdit->isEnabled());
-    QVERIFY(window.MyNavigator->isButtonVisible(forms::DbNavigator::Next));
-    QCOMPARE(window.MyNavigator->isButtonVisible(forms::DbNavigator::Insert), !browse);
+    QVERIFY(control<QPushButton>(window, "EditButton")->isEnabled());
+    QVERIFY(control<QAction>(window, "MenuEdit")->isEnabled());
+    QVERIFY(control<forms::DbNavigator>(window, "MyNavigator")
+                ->isButtonVisible(forms::DbNavigator::Next));
+    QCOMPARE(control<forms::DbNavigator>(window, "MyNavigator")
+                 ->isButtonVisible(forms::DbNavigator::Insert),
+             !browse);
 
     // Lettered buttons chosen again from "None" keep the browse-mode locks.
     window.MenuNoButtonsClick();
     window.MenuButtonsClick();
-    QCOMPARE(window.AddButton->isEnabled(), !browse);
-    QCOMPARE(window.ViewerButton->isEnabled(), !browse);
-    QVERIFY(window.EditButton->isEnabled());
+    QCOMPARE(control<QPushButton>(window, "AddButton")->isEnabled(), !browse);
+    QCOMPARE(control<QPushButton>(window, "ViewerButton")->isEnabled(), !browse);
+    QVERIFY(control<QPushButton>(window, "EditButton")->isEnabled());
 }
 
 void MainWinStartupTest::browseModeKeepsStoredFieldEditing() {
-    TestFolders folders;
-    MessageRecorder messages;
-    writeText(folders.inHome("MASTER.INI"), "[Grid Options]\nField Editing=Yes\n");
-    makeItemTable(folders.inHome("MASTER.DBF"));
-    const QString second = folders.inData("SECOND.DBF");
+    writeText(fixture_->folders.inHome("MASTER.INI"), "[Grid Options]\nField Editing=Yes\n");
+    makeItemTable(fixture_->folders.inHome("MASTER.DBF"));
+    const QString second = fixture_->folders.inData("SECOND.DBF");
     makeItemTable(second, {"x"});
-    writeText(folders.inData("SECOND.INI"), "[Grid Options]\nField Editing=Yes\n");
+    writeText(fixture_->folders.inData("SECOND.INI"), "[Grid Options]\nField Editing=Yes\n");
     {
         app::TMain window({"/browse"});
         window.show();
-        QVERIFY(!window.settings.fieldEditing);
-        QVERIFY(!window.ViewerGrid->fieldEditing());
+        QVERIFY(!window.database().settings.fieldEditing);
+        QVERIFY(!control<forms::DbGrid>(window, "ViewerGrid")->fieldEditing());
         window.OpenSaveFile(second);
         QCOMPARE(window.windowTitle(), QString("Pennyhold Inventory 97 (SECOND)"));
-        QVERIFY(!window.settings.fieldEditing);
-        QVERIFY(!window.ViewerGrid->fieldEditing());
+        QVERIFY(!window.database().settings.fieldEditing);
+        QVERIFY(!control<forms::DbGrid>(window, "ViewerGrid")->fieldEditing());
         window.close();
     }
-    for (const QString& file : {folders.inHome("MASTER.INI"), folders.inData("SECOND.INI")})
+    for (const QString& file :
+         {fixture_->folders.inHome("MASTER.INI"), fixture_->folders.inData("SECOND.INI")})
         QCOMPARE(iniValue(readText(file), "Grid Options", "Field Editing"), QByteArray("Yes"));
 }
 
 void MainWinStartupTest::settingsWriteFailuresAreReportedInOrder() {
-    TestFolders folders;
-    MessageRecorder messages;
     {
         app::TMain window({});
         // Folders in place of the two files make both writes fail.
-        QVERIFY(QDir().mkpath(folders.globalIni()));
-        QVERIFY(QDir().mkpath(folders.inHome("MASTER.INI")));
+        QVERIFY(QDir().mkpath(fixture_->folders.globalIni()));
+        QVERIFY(QDir().mkpath(fixture_->folders.inHome("MASTER.INI")));
         window.close();
     }
-    const QStringList texts = messages.texts();
+    const QStringList texts = fixture_->messages.texts();
     QCOMPARE(texts.size(), 2);
     QVERIFY2(texts[0].contains("PNHOLD.INI"), qPrintable(texts[0]));
     QVERIFY2(texts[1].contains("MASTER.INI"), qPrintable(texts[1]));
-    QCOMPARE(messages.titles(), QStringList({"Error", "Error"}));
+    QCOMPARE(fixture_->messages.titles(), QStringList({"Error", "Error"}));
 }
 
 void MainWinStartupTest::screenSizeFactor_data() {
@@ -193,20 +212,21 @@ void MainWinStartupTest::screenSizeFactor() {
     QFETCH(int, stored);
     QFETCH(QString, checked);
     QFETCH(double, factor);
-    TestFolders folders;
-    MessageRecorder messages;
-    writeText(folders.globalIni(), "[Misc]\nWindow Size=" + QByteArray::number(stored) + "\n");
+    writeText(fixture_->folders.globalIni(),
+              "[Misc]\nWindow Size=" + QByteArray::number(stored) + "\n");
     app::TMain window({});
-    if (window.screenWidth < 800 || window.screenHeight < 600 || window.screenWidth >= 1024)
+    if (window.database().program.screenWidth < 800 ||
+        window.database().program.screenHeight < 600 ||
+        window.database().program.screenWidth >= 1024)
         QSKIP("needs a screen of at least 800 x 600 and under 1024 wide");
     QStringList checkedItems;
-    for (QAction* item : window.MenuScreenSize->actions()) {
+    for (QAction* item : control<QMenu>(window, "MenuScreenSize")->actions()) {
         if (item->isChecked())
             checkedItems << item->text();
     }
     QCOMPARE(checkedItems, QStringList({checked}));
-    QCOMPARE(window.screenFactor, factor);
-    QCOMPARE(window.settings.windowSize, stored); // the fallback keeps the stored size
+    QCOMPARE(window.database().program.screenFactor, factor);
+    QCOMPARE(window.database().settings.windowSize, stored); // the fallback keeps the stored size
 }
 
 void MainWinStartupTest::unusableLastDatabase_data() {
@@ -220,10 +240,7 @@ void MainWinStartupTest::unusableLastDatabase_data() {
 void MainWinStartupTest::unusableLastDatabase() {
     QFETCH(QByteArray, content);
     QFETCH(QString, firstMessage);
-    TestFolders folders;
-    MessageRecorder messages;
-    FileDialogScript dialogs;
-    const QString bad = folders.inData("OTHER.DBF");
+    const QString bad = fixture_->folders.inData("OTHER.DBF");
     if (content.isEmpty()) {
         std::vector<dbase::FieldDef> fields = itemFields();
         fields.pop_back();
@@ -231,15 +248,15 @@ void MainWinStartupTest::unusableLastDatabase() {
     } else {
         writeText(bad, content);
     }
-    const QString good = folders.inData("GOOD.DBF");
+    const QString good = fixture_->folders.inData("GOOD.DBF");
     makeItemTable(good, {"Lamp", "Chair"});
-    writeText(folders.globalIni(), "[Misc]\nLast Database=" + bad.toUtf8() + "\n");
+    writeText(fixture_->folders.globalIni(), "[Misc]\nLast Database=" + bad.toUtf8() + "\n");
     // First a file of another kind, then the good one.
-    dialogs.answers = {folders.inData("notes.txt"), good};
+    fixture_->dialogs.answers = {fixture_->folders.inData("notes.txt"), good};
 
     app::TMain window({});
     QCOMPARE(window.startState(), app::TMain::StartState::Running);
-    const QStringList texts = messages.texts();
+    const QStringList texts = fixture_->messages.texts();
     QCOMPARE(texts.size(), 5);
     QVERIFY(!texts[0].isEmpty());
     if (!firstMessage.isEmpty())
@@ -248,51 +265,48 @@ void MainWinStartupTest::unusableLastDatabase() {
     QCOMPARE(texts[2], QString("Invalid file type selected."));
     QCOMPARE(texts[3], texts[0]); // the old file is checked again before the dialog reopens
     QCOMPARE(texts[4], NotValidMessage);
-    QCOMPARE(dialogs.requests.size(), std::size_t(2));
-    QCOMPARE(dialogs.requests[0].title, QString("Open Database File"));
-    QCOMPARE(dialogs.requests[0].filter, QString("Database Files (*.DBF)|*.DBF"));
-    QCOMPARE(dialogs.requests[0].defaultExtension, QString("DBF"));
+    QCOMPARE(fixture_->dialogs.requests.size(), std::size_t(2));
+    QCOMPARE(fixture_->dialogs.requests[0].title, QString("Open Database File"));
+    QCOMPARE(fixture_->dialogs.requests[0].filter, QString("Database Files (*.DBF)|*.DBF"));
+    QCOMPARE(fixture_->dialogs.requests[0].defaultExtension, QString("DBF"));
     QCOMPARE(window.windowTitle(), QString("Pennyhold Inventory 97 (GOOD)"));
-    QCOMPARE(QString::fromStdString(window.settings.lastDatabase), good);
+    QCOMPARE(QString::fromStdString(window.database().settings.lastDatabase), good);
     window.show();
-    QCOMPARE(window.CountLabel->text(), QString("2"));
+    QCOMPARE(control<QLabel>(window, "CountLabel")->text(), QString("2"));
 }
 
 void MainWinStartupTest::cancelOnUnusableLastDatabaseEndsTheRun() {
-    TestFolders folders;
-    MessageRecorder messages;
-    FileDialogScript dialogs; // answers Cancel
-    const QString bad = folders.inData("OTHER.DBF");
+    const QString bad = fixture_->folders.inData("OTHER.DBF");
     std::vector<dbase::FieldDef> fields = itemFields();
     fields.push_back({"Extra", dbase::FieldType::Character, 5, 0});
     makeTable(bad, fields);
-    writeText(folders.globalIni(), "[Misc]\nLast Database=" + bad.toUtf8() + "\n");
+    writeText(fixture_->folders.globalIni(), "[Misc]\nLast Database=" + bad.toUtf8() + "\n");
     {
         app::TMain window({});
         QCOMPARE(window.startState(), app::TMain::StartState::NoDatabaseChosen);
-        QCOMPARE(messages.texts(), QStringList({NotOursMessage, NotValidMessage}));
+        QCOMPARE(fixture_->messages.texts(), QStringList({NotOursMessage, NotValidMessage}));
         window.close();
     }
     // The run ended before anything was read for good: nothing is written.
-    QCOMPARE(iniValue(readText(folders.globalIni()), "Misc", "Last Database"), bad.toUtf8());
-    QVERIFY(iniValue(readText(folders.globalIni()), "Misc", "Main Window Width").isNull());
+    QCOMPARE(iniValue(readText(fixture_->folders.globalIni()), "Misc", "Last Database"),
+             bad.toUtf8());
+    QVERIFY(
+        iniValue(readText(fixture_->folders.globalIni()), "Misc", "Main Window Width").isNull());
 }
 
 void MainWinStartupTest::engineErrorInTheReportKeepsTheWindowUsable() {
-    TestFolders folders;
-    MessageRecorder messages;
     app::TMain window({});
     window.show();
     QPushButton failing("fail", &window);
     connect(&failing, &QPushButton::clicked, [] { throw dbase::DatabaseError("Table is busy."); });
     failing.show();
     QTest::mouseClick(&failing, Qt::LeftButton);
-    QCOMPARE(messages.texts(), QStringList({"Table is busy."}));
-    QCOMPARE(messages.titles(), QStringList({"Pennyhold Inventory"}));
+    QCOMPARE(fixture_->messages.texts(), QStringList({"Table is busy."}));
+    QCOMPARE(fixture_->messages.titles(), QStringList({"Pennyhold Inventory"}));
     // The window still answers commands.
-    messages.answers = {forms::No};
+    fixture_->messages.answers = {forms::No};
     window.DoDelete();
-    QCOMPARE(messages.texts().last(), QString("Delete this record?"));
+    QCOMPARE(fixture_->messages.texts().last(), QString("Delete this record?"));
 }
 
 PNHOLD_MAIN_WINDOW_TEST_MAIN(MainWinStartupTest)

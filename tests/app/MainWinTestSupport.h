@@ -4,13 +4,13 @@
 // folder per test, scripted answers to message boxes and file dialogs, and item tables made
 // with the table engine.
 
-#include "support/GuiTestMain.h"
 #include "app/ErrorReportApplication.h"
-#include "app/ItemTable.h"
 #include "app/MainWin.h"
+#include "model/ItemTable.h"
 #include "platform/dbase/Table.h"
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/MessageBox.h"
+#include "support/GuiTestMain.h"
 
 #include <QAction>
 #include <QDir>
@@ -70,10 +70,11 @@ public:
     FileDialogScript() {
         forms::setFileDialogHandler([this](const forms::FileDialogRequest& request) {
             requests.push_back(request);
-            if (answers.empty())
-                return std::optional<QString>();
-            std::optional<QString> answer = answers.front();
-            answers.pop_front();
+            std::optional<QString> answer;
+            if (!answers.empty()) {
+                answer.swap(answers.front());
+                answers.pop_front();
+            }
             return answer;
         });
     }
@@ -107,6 +108,14 @@ private:
     QTemporaryDir dir_;
 };
 
+// What every test of the main window starts from: fresh folders, the messages recorded and
+// answered from a script, and the file dialogs answered from a script (Cancel by default).
+struct MainWindowFixture {
+    TestFolders folders;
+    MessageRecorder messages;
+    FileDialogScript dialogs;
+};
+
 inline void writeText(const QString& path, const QByteArray& text) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -138,7 +147,7 @@ inline QByteArray iniValue(const QByteArray& text, const QByteArray& section,
 }
 
 inline std::vector<dbase::FieldDef> itemFields() {
-    return app::itemTableFieldDefs();
+    return model::itemTableFieldDefs();
 }
 
 // An item table at path with the given fields and one record per item text.
@@ -163,18 +172,28 @@ inline void makeItemTable(const QString& path, const QStringList& items = {}) {
     makeTable(path, itemFields(), items);
 }
 
+// A control of the main window, found by its name; a name that is missing ends the test
+// program, since every test after it would read a null pointer.
+template <class T> T* control(const QObject& window, const QByteArray& name) {
+    T* found = window.findChild<T*>(QString::fromLatin1(name));
+    if (found == nullptr)
+        qFatal("The main window has no control named %s", name.constData());
+    return found;
+}
+
 inline QStringList visibleRecentItems(const app::TMain& window) {
     QStringList captions;
-    for (QAction* item : window.MenuLastFile) {
+    for (int i = 1; i <= 5; ++i) {
+        const QAction* item = control<QAction>(window, "MenuLastFile" + QByteArray::number(i));
         if (item->isVisible())
             captions << item->text();
     }
     return captions;
 }
 
-inline QStringList recentEntries(const app::TMain& window) {
+inline QStringList recentEntries(app::TMain& window) {
     QStringList entries;
-    for (const std::string& entry : window.settings.lastFiles)
+    for (const std::string& entry : window.database().settings.lastFiles)
         entries << QString::fromStdString(entry);
     return entries;
 }

@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -24,6 +23,11 @@ namespace {
 
 // A help file is a few hundred kilobytes at most; anything far larger is not one.
 constexpr qint64 MaxHelpFileBytes = 8 * 1024 * 1024;
+
+QString& helpTitle() {
+    static QString title = "Help";
+    return title;
+}
 
 HelpHandler& installedHandler() {
     static HelpHandler handler;
@@ -43,7 +47,7 @@ QString asciiUpper(const QString& text) {
 class HelpWindow : public QDialog {
 public:
     explicit HelpWindow(QWidget* owner) : QDialog(owner) {
-        setWindowTitle("Pennyhold Inventory 97 Help");
+        setWindowTitle(helpTitle());
         setModal(false);
         setAttribute(Qt::WA_DeleteOnClose);
         setObjectName("HelpWindow");
@@ -171,6 +175,10 @@ void showHelpKeyword(QWidget* owner, const QString& helpFilePath, const QString&
     openHelp(owner, helpFilePath, keyword);
 }
 
+void setHelpTitle(const QString& title) {
+    helpTitle() = title;
+}
+
 void setHelpHandler(HelpHandler handler) {
     installedHandler() = std::move(handler);
 }
@@ -190,33 +198,6 @@ QString findHelpAnchor(const QString& html, const QString& keyword) {
             return name;
     }
     return {};
-}
-
-bool installHelpFile(const QString& programFolder, QString* error) {
-    const QString target = QDir(programFolder).filePath(HelpFileName);
-    if (QFileInfo::exists(target))
-        return true;
-    const auto fail = [&](const QString& reason) {
-        if (error != nullptr)
-            *error =
-                "Cannot write the help file " + QDir::toNativeSeparators(target) + ": " + reason;
-        return false;
-    };
-    QFile bundled(QStringLiteral(":/help/") + HelpFileName);
-    if (!bundled.open(QIODevice::ReadOnly))
-        return fail("the program's copy is missing.");
-    const QByteArray bytes = bundled.readAll();
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(out.errorString());
-    if (out.write(bytes) != bytes.size()) {
-        const QString reason = out.errorString();
-        out.cancelWriting();
-        return fail(reason);
-    }
-    if (!out.commit())
-        return fail(out.errorString());
-    return true;
 }
 
 } // namespace forms

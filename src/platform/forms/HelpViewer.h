@@ -25,11 +25,7 @@ void setHelpHandler(HelpHandler handler);
 // empty text when none does.
 QString findHelpAnchor(const QString& html, const QString& keyword);
 
-// The bundled help file's name in the program folder.
-inline constexpr const char* HelpFileName = "PNHOLD.HLP";
-
-// Copies the bundled help file into the program folder when it is not there yet (written
-// safely). Returns false and sets the reason (naming the file) when it cannot be written.
-bool installHelpFile(const QString& programFolder, QString* error = nullptr);
+// The caption of the help window, set once by the program.
+void setHelpTitle(const QString& title);
 
 } // namespace forms

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "platform/fileio/FileError.h"
+
 #include <cstddef>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,9 +11,9 @@ namespace profile {
 
 // A settings file could not be read or written; the message names the file and the reason and is
 // meant for the user as it stands.
-class ProfileError : public std::runtime_error {
+class ProfileError : public fileio::FileError {
 public:
-    explicit ProfileError(const std::string& message) : std::runtime_error(message) {}
+    explicit ProfileError(const std::string& message) : fileio::FileError(message) {}
 };
 
 // Files larger than this are refused rather than read: no settings file comes near it.

@@ -94,9 +94,6 @@ private slots:
     void findHelpAnchor();
     void viewerOpensAtTheKeywordOrTheContents();
     void viewerReportsAMissingFile();
-    void bundledHelpFileCoversEveryWindowKeyword();
-    void installHelpFileCopiesOnlyWhenMissing();
-    void installHelpFileReportsAFolderThatCannotBeWritten();
 
 private:
     QTemporaryDir home_;
@@ -441,70 +438,6 @@ void SeamTest::viewerReportsAMissingFile() {
     QCOMPARE(messages_[0].title, QString("Error"));
     QCOMPARE(messages_[0].text, "The help file " + path + " was not found.");
     QVERIFY(openHelpText() == nullptr);
-}
-
-void SeamTest::bundledHelpFileCoversEveryWindowKeyword() {
-    QFile file(":/help/PNHOLD.HLP");
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QString html = QString::fromUtf8(file.readAll());
-    const QStringList keywords = {
-        "Input Window",
-        "Search Window",
-        "Report Window",
-        "User Defined Reports",
-        "Export Window",
-        "Import Window",
-        "Backup and Restore",
-        "Viewer Configuration Title",
-        "Viewer Configuration Look",
-        "Viewer Configuration Show",
-        "Viewer Configuration Widths",
-        "Viewer Configuration Order",
-        "Viewer Configuration Names",
-    };
-    for (const QString& keyword : keywords)
-        QVERIFY2(!forms::findHelpAnchor(html, keyword).isEmpty(), qPrintable(keyword));
-    // Every link inside the file leads somewhere.
-    static const QRegularExpression links(R"re(href="#([^"]*)")re");
-    auto matches = links.globalMatch(html);
-    int count = 0;
-    while (matches.hasNext()) {
-        const QString target = matches.next().captured(1);
-        QVERIFY2(!forms::findHelpAnchor(html, target).isEmpty(), qPrintable(target));
-        ++count;
-    }
-    QVERIFY(count >= keywords.size());
-}
-
-void SeamTest::installHelpFileCopiesOnlyWhenMissing() {
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    QFile bundled(":/help/PNHOLD.HLP");
-    QVERIFY(bundled.open(QIODevice::ReadOnly));
-    const QByteArray original = bundled.readAll();
-
-    QString error;
-    QVERIFY(forms::installHelpFile(folder.path(), &error));
-    QFile installed(folder.filePath("PNHOLD.HLP"));
-    QVERIFY(installed.open(QIODevice::ReadOnly));
-    QCOMPARE(installed.readAll(), original);
-    installed.close();
-
-    writeFile(folder.filePath("PNHOLD.HLP"), "the user's own help");
-    QVERIFY(forms::installHelpFile(folder.path(), &error));
-    QVERIFY(installed.open(QIODevice::ReadOnly));
-    QCOMPARE(installed.readAll(), QByteArray("the user's own help"));
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"PNHOLD.HLP"});
-}
-
-void SeamTest::installHelpFileReportsAFolderThatCannotBeWritten() {
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString missing = folder.filePath("no/such/folder");
-    QString error;
-    QVERIFY(!forms::installHelpFile(missing, &error));
-    QVERIFY2(error.startsWith("Cannot write the help file " + missing + "/PNHOLD.HLP: "),
-             qPrintable(error));
 }
 
 PNHOLD_GUI_TEST_MAIN(SeamTest)

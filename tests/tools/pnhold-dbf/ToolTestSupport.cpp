@@ -1,6 +1,6 @@
 #include "ToolTestSupport.h"
 
-#include "app/ItemSchema.h"
+#include "model/ItemSchema.h"
 #include "platform/dbase/Table.h"
 
 #include <cerrno>
@@ -130,24 +130,24 @@ void writeFile(const std::string& path, const std::string& bytes) {
 
 std::vector<dbase::FieldDef> itemFields() {
     std::vector<dbase::FieldDef> defs;
-    for (const app::ItemField& f : app::ItemFields) {
+    for (const model::ItemField& f : model::ItemFields) {
         dbase::FieldDef def;
         def.name = f.tableName;
         switch (f.kind) {
-        case app::FieldKind::Text:
+        case model::FieldKind::Text:
             def.type = dbase::FieldType::Character;
             def.length = f.width;
             break;
-        case app::FieldKind::Integer:
+        case model::FieldKind::Integer:
             def.type = dbase::FieldType::Numeric;
             def.length = 11;
             break;
-        case app::FieldKind::Float:
+        case model::FieldKind::Float:
             def.type = dbase::FieldType::Numeric;
             def.length = 20;
             def.decimals = 4;
             break;
-        case app::FieldKind::Date:
+        case model::FieldKind::Date:
             def.type = dbase::FieldType::Date;
             def.length = 8;
             break;

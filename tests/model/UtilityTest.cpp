@@ -1,4 +1,7 @@
-#include "app/Utility.h"
+#include "model/Utility.h"
+#include "model/FileCopy.h"
+#include "model/NumberText.h"
+#include "model/SettingsStore.h"
 #include "support/FileText.h"
 #include "support/TempFolder.h"
 
@@ -31,8 +34,8 @@ class NumberText : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(NumberText, WritesPlainAndUsForms) {
     const NumberCase& c = GetParam();
-    EXPECT_EQ(app::PlainNumberText(c.value, c.width, c.decimals), c.plain);
-    EXPECT_EQ(app::USNumberText(c.value, c.width, c.decimals), c.us);
+    EXPECT_EQ(model::PlainNumberText(c.value, c.width, c.decimals), c.plain);
+    EXPECT_EQ(model::USNumberText(c.value, c.width, c.decimals), c.us);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -54,26 +57,26 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{-2147483648.0, 1, 0, "-2147483648", "-2,147,483,648"}));
 
 TEST(NumberTextLimits, StaysWithin255Characters) {
-    EXPECT_EQ(app::PlainNumberText(1e300, 1, 0).size(), 255u);
-    EXPECT_EQ(app::USNumberText(1, 1000, 0).size(), 255u);
-    EXPECT_EQ(app::PlainNumberText(1, 1, 400).size(), 255u);
-    EXPECT_EQ(app::PlainNumberText(1, -5, -2), "1");
+    EXPECT_EQ(model::PlainNumberText(1e300, 1, 0).size(), 255u);
+    EXPECT_EQ(model::USNumberText(1, 1000, 0).size(), 255u);
+    EXPECT_EQ(model::PlainNumberText(1, 1, 400).size(), 255u);
+    EXPECT_EQ(model::PlainNumberText(1, -5, -2), "1");
 }
 
 TEST(TextHelpers, TrimPadAndRepeat) {
-    EXPECT_EQ(app::TrimSpaces("  a  b  "), "a  b");
-    EXPECT_EQ(app::TrimSpaces("\ta \t"), "\ta \t") << "only code 32 is a space";
-    EXPECT_EQ(app::TrimSpaces("    "), "");
-    EXPECT_EQ(app::PadRight("ab", 4), "ab  ");
-    EXPECT_EQ(app::PadLeft("ab", 4), "  ab");
-    EXPECT_EQ(app::PadRight("abcdef", 3), "abcdef");
-    EXPECT_EQ(app::PadLeft("abcdef", -1), "abcdef");
-    EXPECT_EQ(app::PadRight("ab", 1000).size(), 255u);
-    EXPECT_EQ(app::RepeatChar('-', 3), "---");
-    EXPECT_EQ(app::RepeatChar('-', 0), "");
-    EXPECT_EQ(app::RepeatChar('-', -4), "");
-    EXPECT_EQ(app::RepeatChar('=', 1000), std::string(255, '='));
-    EXPECT_EQ(app::YesNoText(true) + app::YesNoText(false), "YesNo");
+    EXPECT_EQ(model::TrimSpaces("  a  b  "), "a  b");
+    EXPECT_EQ(model::TrimSpaces("\ta \t"), "\ta \t") << "only code 32 is a space";
+    EXPECT_EQ(model::TrimSpaces("    "), "");
+    EXPECT_EQ(model::PadRight("ab", 4), "ab  ");
+    EXPECT_EQ(model::PadLeft("ab", 4), "  ab");
+    EXPECT_EQ(model::PadRight("abcdef", 3), "abcdef");
+    EXPECT_EQ(model::PadLeft("abcdef", -1), "abcdef");
+    EXPECT_EQ(model::PadRight("ab", 1000).size(), 255u);
+    EXPECT_EQ(model::RepeatChar('-', 3), "---");
+    EXPECT_EQ(model::RepeatChar('-', 0), "");
+    EXPECT_EQ(model::RepeatChar('-', -4), "");
+    EXPECT_EQ(model::RepeatChar('=', 1000), std::string(255, '='));
+    EXPECT_EQ(model::YesNoText(true) + model::YesNoText(false), "YesNo");
 }
 
 class CopyWholeFileTest : public ::testing::Test {
@@ -91,7 +94,7 @@ TEST_F(CopyWholeFileTest, CopiesEveryByteOverAnyOldTarget) {
     for (const std::string& content : {bytes, std::string(2048, 'x'), std::string()}) {
         Spit(Path("SOURCE.DBF"), content);
         Spit(Path("TARGET.DBF"), "old and longer than some of the sources");
-        ASSERT_TRUE(app::CopyWholeFile(Path("SOURCE.DBF"), Path("TARGET.DBF")));
+        ASSERT_TRUE(model::CopyWholeFile(Path("SOURCE.DBF"), Path("TARGET.DBF")));
         EXPECT_EQ(Slurp(Path("TARGET.DBF")), content);
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2)
@@ -103,11 +106,11 @@ TEST_F(CopyWholeFileTest, FalseWhenSourceOrTargetCannotBeOpened) {
     Spit(Path("LOCKED.DBF"), "keep");
     chmod(Path("LOCKED.DBF").c_str(), 0444);
     fs::create_directory(dir_ / "FOLDER");
-    EXPECT_FALSE(app::CopyWholeFile(Path("ABSENT.DBF"), Path("T.DBF")));
-    EXPECT_FALSE(app::CopyWholeFile(Path("FOLDER"), Path("T.DBF")));
-    EXPECT_FALSE(app::CopyWholeFile(Path("SOURCE.DBF"), Path("missing/T.DBF")));
-    EXPECT_FALSE(app::CopyWholeFile(Path("SOURCE.DBF"), Path("FOLDER")));
-    EXPECT_FALSE(app::CopyWholeFile(Path("SOURCE.DBF"), Path("LOCKED.DBF")));
+    EXPECT_FALSE(model::CopyWholeFile(Path("ABSENT.DBF"), Path("T.DBF")));
+    EXPECT_FALSE(model::CopyWholeFile(Path("FOLDER"), Path("T.DBF")));
+    EXPECT_FALSE(model::CopyWholeFile(Path("SOURCE.DBF"), Path("missing/T.DBF")));
+    EXPECT_FALSE(model::CopyWholeFile(Path("SOURCE.DBF"), Path("FOLDER")));
+    EXPECT_FALSE(model::CopyWholeFile(Path("SOURCE.DBF"), Path("LOCKED.DBF")));
     EXPECT_FALSE(fs::exists(Path("T.DBF")));
     EXPECT_EQ(Slurp(Path("LOCKED.DBF")), "keep");
 }
@@ -116,9 +119,9 @@ TEST_F(CopyWholeFileTest, ReadErrorAfterOpeningIsRaisedAndTheOldTargetKept) {
     // The process's own memory file opens but fails to read at offset 0.
     Spit(Path("TARGET.DBF"), "previous backup");
     try {
-        app::CopyWholeFile("/proc/self/mem", Path("TARGET.DBF"));
+        model::CopyWholeFile("/proc/self/mem", Path("TARGET.DBF"));
         FAIL() << "a failed read was reported as a copy";
-    } catch (const app::InOutError& error) {
+    } catch (const model::InOutError& error) {
         EXPECT_EQ(std::string(error.what()), "Cannot read \"/proc/self/mem\": Input/output error.");
     }
     EXPECT_EQ(Slurp(Path("TARGET.DBF")), "previous backup");

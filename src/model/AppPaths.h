@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace app {
+namespace model {
 
 // Where the program keeps MASTER.DBF, PNHOLD.URP, the default lists and the help file:
 // $PNHOLD_HOME, else $XDG_DATA_HOME/pennyhold, else ~/.local/share/pennyhold. The folder is
@@ -30,4 +30,4 @@ bool hasDbfExtension(const QString& path);
 // Only the letters a to z become A to Z.
 QString upperAscii(const QString& text);
 
-} // namespace app
+} // namespace model

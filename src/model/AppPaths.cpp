@@ -1,9 +1,9 @@
-#include "app/AppPaths.h"
+#include "model/AppPaths.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-namespace app {
+namespace model {
 
 namespace {
 
@@ -66,4 +66,4 @@ bool hasDbfExtension(const QString& path) {
     return upperAscii(path.right(4)) == ".DBF";
 }
 
-} // namespace app
+} // namespace model

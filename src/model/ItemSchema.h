@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace app {
+namespace model {
 
 // The item record: 22 fields, numbered 1 to 22 everywhere ("field n" is ItemFields[n - 1]).
 enum class FieldKind { Text, Integer, Float, Date };
@@ -51,4 +51,4 @@ inline constexpr int FieldWarranty = 14;
 inline constexpr int FieldWarDate = 15;
 inline constexpr int FieldValue = 18;
 
-} // namespace app
+} // namespace model

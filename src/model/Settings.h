@@ -1,21 +1,26 @@
 #pragma once
 
-// The settings store and the small text and file helpers every unit shares. No Qt here: the
-// windows turn FontSpec into QFont and back, so this unit is tested without a display.
+// The settings record: every setting of the global file and of a database's settings file, as
+// one value in memory. No Qt here: the windows turn FontSpec into QFont and back.
 
-#include "app/ItemSchema.h"
-#include "platform/profile/Profile.h"
+#include "model/ItemSchema.h"
 
 #include <array>
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 
-namespace app {
+namespace model {
 
 // The shared global settings file, addressed by its bare name (it lives in the per-user
 // configuration folder, see profile::ResolveProfilePath).
 inline constexpr const char* GlobalSettingsFile = "PNHOLD.INI";
+
+// The layouts of the main window's button bar, as "Button Bar" stores them.
+enum ButtonBarLayout : std::int32_t {
+    SpeedButtonBar = 1,
+    LetteredButtonBar = 2,
+    NoButtonBar = 3,
+};
 
 // Colours are Windows colour numbers: red + 256 * green + 65536 * blue.
 inline constexpr std::int32_t ColorBlack = 0;
@@ -85,7 +90,7 @@ template <typename T> std::array<T, ItemFieldCount> SameForAllFields(T value) {
 // indexed by field number - 1. Texts are UTF-8.
 struct Settings {
     // global file, section "Misc"
-    std::int32_t buttonBar = 1; // 1 speed buttons, 2 lettered buttons, 3 none
+    std::int32_t buttonBar = SpeedButtonBar; // a ButtonBarLayout, or any number stored
     std::int32_t mainWindowLeft = 0;
     std::int32_t mainWindowTop = 0;
     std::int32_t mainWindowWidth = 640;
@@ -106,16 +111,7 @@ struct Settings {
     bool showTitles = true;
 
     FontSpec gridTitleFont{"Arial", 12};
-    bool gridTitleBold = false;
-    bool gridTitleItalic = false;
-    bool gridTitleUnderline = false;
-    bool gridTitleStrikeout = false;
-
     FontSpec gridFont{"Arial", 10};
-    bool gridBold = false;
-    bool gridItalic = false;
-    bool gridUnderline = false;
-    bool gridStrikeout = false;
 
     std::int32_t titleAlignment = 2; // 1 left, 2 centred, 3 right
     std::int32_t titleBackgroundColor = ColorGrey;
@@ -141,14 +137,8 @@ struct Settings {
     std::array<std::int32_t, 4> sortLevels = {12, 0, 0, 0};
 
     FontSpec labelFont;
-    bool labelBold = false;
-    bool labelItalic = false;
     FontSpec buttonFont;
-    bool buttonBold = false;
-    bool buttonItalic = false;
     FontSpec editFont;
-    bool editBold = false;
-    bool editItalic = false;
 
     std::array<ColorSet, ColorSetCount> colorSets{}; // indexed by ColorSetIndex
 
@@ -182,50 +172,4 @@ enum class SettingsMode : int {
     Database = 2, // every per-database section, in the given file
 };
 
-// Turns browse mode on for the rest of the run: keeps the record's "Field Editing" as the saved
-// value and holds the record's value at No.
-void StartBrowseMode(Settings& settings, SettingsContext& context);
-
-// Global: reads "Misc" of PNHOLD.INI. Database: reads from `file` when it exists, else from
-// PNHOLD.INI, else defaults; in browse mode keeps the "Field Editing" read as the saved value
-// and holds the record's at No. Absent or unreadable files give defaults; never throws.
-void ReadSettings(Settings& settings, SettingsContext& context, const std::string& file,
-                  SettingsMode mode);
-
-// Global: writes "Misc" to PNHOLD.INI. Database: writes every per-database section to `file`,
-// creating it; in browse mode "Field Editing" is written from the saved value. Each font's style
-// flags are first set from the font's style. The file is written once, safely; a failure throws
-// profile::ProfileError naming the file and the reason, and leaves the old file as it was.
-void WriteSettings(Settings& settings, const SettingsContext& context, const std::string& file,
-                   SettingsMode mode);
-
-// The lenient reading of an integer setting: leading blanks, an optional sign, digits up to the
-// first other character ("$" introduces hexadecimal digits), 0 when there are none; 32-bit.
-std::int32_t LenientInteger(const std::string& text);
-
-// Fixed-point text with exactly `decimals` decimals ("." only when decimals > 0), rounded half
-// away from zero, "-" before negatives, no separators, spaces before it up to `width`.
-std::string PlainNumberText(double value, int width, int decimals);
-// As PlainNumberText with "," between groups of three digits of the whole-number part.
-std::string USNumberText(double value, int minimumWidth, int decimals);
-std::string YesNoText(bool flag);                // "Yes" / "No"
-std::string TrimSpaces(const std::string& text); // code 32 only, at the end and then the start
-// Spaces appended (PadRight) or prepended (PadLeft) up to `width`; padding stops at 255
-// characters, and a longer text is returned as it is.
-std::string PadRight(const std::string& text, int width);
-std::string PadLeft(const std::string& text, int width);
-std::string RepeatChar(char character, int count); // count clamped to 0..255
-
-// A read or write error while copying a file; the message names the file and the reason.
-class InOutError : public std::runtime_error {
-public:
-    explicit InOutError(const std::string& message) : std::runtime_error(message) {}
-};
-
-// Copies `source` to `target` in blocks of 2,048 bytes through a temporary file beside `target`
-// that is synced and renamed over it. False when the source cannot be opened or the target
-// cannot be created (including an existing target that is not writable); a read or write error
-// after that, a full disk included, throws InOutError and leaves any old target as it was.
-bool CopyWholeFile(const std::string& source, const std::string& target);
-
-} // namespace app
+} // namespace model

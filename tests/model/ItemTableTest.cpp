@@ -1,6 +1,6 @@
-#include "app/ItemTable.h"
+#include "model/ItemTable.h"
 
-#include "app/ItemSchema.h"
+#include "model/ItemSchema.h"
 #include "platform/dbase/Table.h"
 #include "support/TempFolder.h"
 
@@ -39,7 +39,7 @@ TEST(ItemTableFieldDefsTest, DefinesTheTwentyTwoFieldsInOrder) {
         {"UserDef1", FieldType::Character, 40, 0},   {"UserDef2", FieldType::Character, 40, 0},
         {"UserDef3", FieldType::Character, 40, 0},   {"UserDef4", FieldType::Character, 40, 0},
     };
-    const std::vector<dbase::FieldDef> defs = app::itemTableFieldDefs();
+    const std::vector<dbase::FieldDef> defs = model::itemTableFieldDefs();
     ASSERT_EQ(defs.size(), expected.size());
     for (std::size_t i = 0; i < defs.size(); ++i) {
         SCOPED_TRACE(expected[i].name);
@@ -53,7 +53,7 @@ TEST(ItemTableFieldDefsTest, DefinesTheTwentyTwoFieldsInOrder) {
 std::vector<FieldLayout> itemLayouts(const std::function<std::string(std::string)>& rename) {
     std::vector<FieldLayout> fields;
     int offset = 1;
-    for (const app::ItemField& field : app::ItemFields) {
+    for (const model::ItemField& field : model::ItemFields) {
         FieldLayout layout;
         layout.def = {rename(field.tableName), FieldType::Character, field.width, 0};
         layout.offset = offset;
@@ -78,38 +78,38 @@ std::string lower(std::string s) {
 
 TEST(HasItemTableFieldsTest, NamesMatchInOrderWithoutRegardToCase) {
     const auto same = [](std::string s) { return s; };
-    EXPECT_TRUE(app::hasItemTableFields(itemLayouts(same)));
-    EXPECT_TRUE(app::hasItemTableFields(itemLayouts(upper)));
-    EXPECT_TRUE(app::hasItemTableFields(itemLayouts(lower)));
+    EXPECT_TRUE(model::hasItemTableFields(itemLayouts(same)));
+    EXPECT_TRUE(model::hasItemTableFields(itemLayouts(upper)));
+    EXPECT_TRUE(model::hasItemTableFields(itemLayouts(lower)));
 
     // Types and widths are not compared.
     std::vector<FieldLayout> otherTypes = itemLayouts(upper);
     otherTypes[0].def = {"ITEM", FieldType::Numeric, 3, 1};
     otherTypes[9].def.type = FieldType::Logical;
-    EXPECT_TRUE(app::hasItemTableFields(otherTypes));
+    EXPECT_TRUE(model::hasItemTableFields(otherTypes));
 }
 
 TEST(HasItemTableFieldsTest, OtherFieldListsFail) {
     const auto same = [](std::string s) { return s; };
     std::vector<FieldLayout> fewer = itemLayouts(same);
     fewer.pop_back();
-    EXPECT_FALSE(app::hasItemTableFields(fewer));
+    EXPECT_FALSE(model::hasItemTableFields(fewer));
 
     std::vector<FieldLayout> more = itemLayouts(same);
     more.push_back(more.back());
     more.back().def.name = "EXTRA";
-    EXPECT_FALSE(app::hasItemTableFields(more));
+    EXPECT_FALSE(model::hasItemTableFields(more));
 
     std::vector<FieldLayout> swapped = itemLayouts(same);
     std::swap(swapped[1], swapped[2]);
-    EXPECT_FALSE(app::hasItemTableFields(swapped));
+    EXPECT_FALSE(model::hasItemTableFields(swapped));
 
     for (const char* wrong : {"Item ", "Ite", "Items", "It\xC9m", ""}) {
         std::vector<FieldLayout> renamed = itemLayouts(same);
         renamed[0].def.name = wrong;
-        EXPECT_FALSE(app::hasItemTableFields(renamed)) << '"' << wrong << '"';
+        EXPECT_FALSE(model::hasItemTableFields(renamed)) << '"' << wrong << '"';
     }
-    EXPECT_FALSE(app::hasItemTableFields({}));
+    EXPECT_FALSE(model::hasItemTableFields({}));
 }
 
 class RemoveMdxByteTest : public testing::Test {
@@ -132,7 +132,7 @@ TEST_F(RemoveMdxByteTest, ClearsOnlyByte28) {
     const std::string path = folder_ + "/ITEMS.DBF";
     writeBytes(path, header);
 
-    app::RemoveMDXByte(path);
+    model::RemoveMDXByte(path);
 
     std::string expected = header;
     expected[28] = 0;
@@ -141,28 +141,28 @@ TEST_F(RemoveMdxByteTest, ClearsOnlyByte28) {
 
 TEST_F(RemoveMdxByteTest, LeavesWhatCannotBeATableAlone) {
     const std::string missing = folder_ + "/NONE.DBF";
-    EXPECT_NO_THROW(app::RemoveMDXByte(missing));
+    EXPECT_NO_THROW(model::RemoveMDXByte(missing));
     EXPECT_FALSE(fs::exists(missing));
 
     const std::string shortFile = folder_ + "/SHORT.DBF";
     writeBytes(shortFile, "tiny");
-    EXPECT_NO_THROW(app::RemoveMDXByte(shortFile));
+    EXPECT_NO_THROW(model::RemoveMDXByte(shortFile));
     EXPECT_EQ(readBytes(shortFile), "tiny");
 
     const std::string folder = folder_ + "/DIR.DBF";
     fs::create_directory(folder);
-    EXPECT_NO_THROW(app::RemoveMDXByte(folder));
+    EXPECT_NO_THROW(model::RemoveMDXByte(folder));
 }
 
 TEST_F(RemoveMdxByteTest, CreatedItemTablePassesAndOpensWithItsFlagCleared) {
     const std::string path = folder_ + "/HOUSE.DBF";
-    dbase::Table::create(path, app::itemTableFieldDefs());
+    dbase::Table::create(path, model::itemTableFieldDefs());
     {
         dbase::Table table;
         table.setDatabaseName(folder_);
         table.setTableName("HOUSE");
         table.open();
-        EXPECT_TRUE(app::hasItemTableFields(table.fields()));
+        EXPECT_TRUE(model::hasItemTableFields(table.fields()));
         table.addIndex("NewIndex", "Upper(Left(Category,80))");
         table.close();
     }
@@ -172,7 +172,7 @@ TEST_F(RemoveMdxByteTest, CreatedItemTablePassesAndOpensWithItsFlagCleared) {
 
     // The index file is gone: with the flag cleared the table opens again.
     fs::remove(folder_ + "/HOUSE.MDX");
-    app::RemoveMDXByte(path);
+    model::RemoveMDXByte(path);
     bytes[28] = 0;
     EXPECT_EQ(readBytes(path), bytes);
     dbase::Table table;

@@ -1,6 +1,7 @@
-#include "app/ItemTable.h"
+#include "model/ItemTable.h"
 
-#include "app/ItemSchema.h"
+#include "model/ItemSchema.h"
+#include "platform/dbase/Table.h"
 #include "platform/fileio/FileIo.h"
 
 #include <cerrno>
@@ -9,7 +10,7 @@
 #include <system_error>
 #include <unistd.h>
 
-namespace app {
+namespace model {
 
 namespace {
 
@@ -98,6 +99,37 @@ void RemoveMDXByte(const std::string& path) {
     }
 }
 
+bool CheckDBaseFormat(const std::string& path) {
+    dbase::Table table;
+    table.setDatabaseName(fileio::folderOf(path));
+    table.setTableName(fileio::fileNameOf(path));
+    table.setReadOnly(true);
+    table.open();
+    const bool passes = hasItemTableFields(table.fields());
+    const bool flagsIndex = table.info().productionIndexFlag;
+    const std::string indexPath = table.indexPath();
+    table.close();
+    struct stat index {};
+    if (flagsIndex && ::stat(indexPath.c_str(), &index) != 0)
+        RemoveMDXByte(path);
+    return passes;
+}
+
+bool DBaseInUse(const std::string& path) {
+    dbase::Table table;
+    table.setDatabaseName(fileio::folderOf(path));
+    table.setTableName(fileio::fileNameOf(path));
+    table.setReadOnly(true);
+    table.setExclusive(true);
+    try {
+        table.open();
+        table.close();
+    } catch (const dbase::DatabaseError&) {
+        return true;
+    }
+    return false;
+}
+
 bool hasItemTableFields(const std::vector<dbase::FieldLayout>& fields) {
     if (fields.size() != ItemFields.size()) {
         return false;
@@ -110,4 +142,4 @@ bool hasItemTableFields(const std::vector<dbase::FieldLayout>& fields) {
     return true;
 }
 
-} // namespace app
+} // namespace model

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace app {
+namespace model {
 
 // The 22 field definitions of a new item table, in field order.
 std::vector<dbase::FieldDef> itemTableFieldDefs();
@@ -15,8 +15,17 @@ std::vector<dbase::FieldDef> itemTableFieldDefs();
 // std::system_error naming the file.
 void RemoveMDXByte(const std::string& path);
 
+// Reads the table file's header and tells whether it is an item table. A production index flag
+// whose index file is missing is cleared first, but only in a file that reads as a dBase table,
+// so a file of another kind that merely carries the extension is never written to. A file that
+// is no table at all is the engine's DatabaseError.
+bool CheckDBaseFormat(const std::string& path);
+
+// True when another program or run holds the table open, by the engine's locks alone.
+bool DBaseInUse(const std::string& path);
+
 // True when the fields are those of an item table: exactly 22, named as the item fields in
 // field order without regard to case. Types and widths are not compared.
 bool hasItemTableFields(const std::vector<dbase::FieldLayout>& fields);
 
-} // namespace app
+} // namespace model

@@ -1,4 +1,7 @@
-#include "app/Utility.h"
+#include "model/FileCopy.h"
+#include "model/NumberText.h"
+#include "model/SettingsStore.h"
+#include "model/Utility.h"
 
 #include "platform/profile/Profile.h"
 #include "support/FileText.h"
@@ -17,9 +20,9 @@
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
-using app::Settings;
-using app::SettingsContext;
-using app::SettingsMode;
+using model::Settings;
+using model::SettingsContext;
+using model::SettingsMode;
 
 namespace {
 
@@ -34,10 +37,10 @@ protected:
     std::string Db(const char* name) const { return (dir_ / name).string(); }
 
     void ReadDb(const std::string& file) {
-        app::ReadSettings(settings_, context_, file, SettingsMode::Database);
+        model::ReadSettings(settings_, context_, file, SettingsMode::Database);
     }
     void WriteDb(const std::string& file) {
-        app::WriteSettings(settings_, context_, file, SettingsMode::Database);
+        model::WriteSettings(settings_, context_, file, SettingsMode::Database);
     }
     std::string StoredDb(const std::string& file, const char* section, const char* key) const {
         return profile::ProfileDocument::Load(file).Read(section, key, "<absent>", 249);
@@ -67,12 +70,12 @@ TEST_P(StoredValue, ReadsByTheFormOfItsKey) {
     const StoredValueCase& c = GetParam();
     const fs::path file = c.mode == SettingsMode::Global ? GlobalFile() : dir_ / "HOUSE.INI";
     Spit(file, std::string("[") + c.section + "]\n" + c.key + "=" + c.stored + "\n");
-    app::ReadSettings(settings_, context_, file.string(), c.mode);
+    model::ReadSettings(settings_, context_, file.string(), c.mode);
     EXPECT_EQ(c.value(settings_), c.expected);
 }
 
 std::string ShowTips(const Settings& s) {
-    return app::YesNoText(s.showTips);
+    return model::YesNoText(s.showTips);
 }
 std::string Width(const Settings& s) {
     return std::to_string(s.mainWindowWidth);
@@ -87,7 +90,7 @@ std::string Company(const Settings& s) {
     return s.insuranceCompany;
 }
 std::string FieldEditing(const Settings& s) {
-    return app::YesNoText(s.fieldEditing);
+    return model::YesNoText(s.fieldEditing);
 }
 
 const auto G = SettingsMode::Global;
@@ -132,9 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsFiles, FreshGlobalFileListsMiscInOrder) {
-    app::ReadSettings(settings_, context_, "ignored", SettingsMode::Global);
+    model::ReadSettings(settings_, context_, "ignored", SettingsMode::Global);
     settings_.lastFiles[0] = "/db/A.DBF";
-    app::WriteSettings(settings_, context_, "ignored", SettingsMode::Global);
+    model::WriteSettings(settings_, context_, "ignored", SettingsMode::Global);
     EXPECT_EQ(Slurp(GlobalFile()), "[Misc]\n"
                                    "Button Bar=1\n"
                                    "Main Window Left=0\n"
@@ -161,7 +164,7 @@ TEST_F(SettingsFiles, FreshGlobalFileListsMiscInOrder) {
 TEST_F(SettingsFiles, GlobalFolderIsCreatedWhenMissing) {
     const fs::path config = dir_ / "new" / "config";
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    app::WriteSettings(settings_, context_, "", SettingsMode::Global);
+    model::WriteSettings(settings_, context_, "", SettingsMode::Global);
     EXPECT_TRUE(fs::is_regular_file(config / "PNHOLD.INI"));
 }
 
@@ -170,9 +173,9 @@ TEST_F(SettingsFiles, RecentDatabasesKeepTheirPlacesThroughARoundTrip) {
     settings_.lastDatabase = "/a.DBF";
     settings_.showTips = false;
     settings_.mainWindowLeft = -8;
-    app::WriteSettings(settings_, context_, "", SettingsMode::Global);
+    model::WriteSettings(settings_, context_, "", SettingsMode::Global);
     Settings read;
-    app::ReadSettings(read, context_, "", SettingsMode::Global);
+    model::ReadSettings(read, context_, "", SettingsMode::Global);
     EXPECT_EQ(read.lastFiles, settings_.lastFiles);
     EXPECT_EQ(read.lastDatabase, "/a.DBF");
     EXPECT_FALSE(read.showTips);
@@ -184,10 +187,10 @@ std::string ExpectedFreshDatabaseFile() {
     std::string text;
     auto fieldSection = [&](const char* section, const std::function<std::string(int)>& value) {
         text += std::string(text.empty() ? "" : "\n") + "[" + section + "]\n";
-        for (int n = 1; n <= app::ItemFieldCount; ++n)
-            text += std::string(app::ItemFields[n - 1].tableName) + "=" + value(n) + "\n";
+        for (int n = 1; n <= model::ItemFieldCount; ++n)
+            text += std::string(model::ItemFields[n - 1].tableName) + "=" + value(n) + "\n";
     };
-    fieldSection("Field Names", [](int n) { return app::ItemFields[n - 1].displayName; });
+    fieldSection("Field Names", [](int n) { return model::ItemFields[n - 1].displayName; });
     fieldSection("Display Fields", [](int) { return "Yes"; });
     fieldSection("Field Width", [](int) { return "15"; });
     fieldSection("Field Order", [](int n) { return std::to_string(n); });
@@ -274,7 +277,7 @@ TEST_F(SettingsFiles, WritingUpdatesInPlaceAndKeepsTheUsersLines) {
         << text;
 
     Settings read;
-    app::ReadSettings(read, context_, Db("HOUSE.INI"), SettingsMode::Database);
+    model::ReadSettings(read, context_, Db("HOUSE.INI"), SettingsMode::Database);
     EXPECT_EQ(read.lastReport, -1);
 }
 
@@ -285,22 +288,21 @@ TEST_F(SettingsFiles, FontsTakeExactlyTheStoredStyles) {
     settings_.editFont.pointSize = 9;
     settings_.editFont.underline = true;
     ReadDb(Db("A.INI"));
-    EXPECT_TRUE(settings_.gridFont.bold && settings_.gridBold);
+    EXPECT_TRUE(settings_.gridFont.bold);
     EXPECT_EQ(settings_.gridFont.pointSize, 14);
     EXPECT_EQ(settings_.gridFont.color, 255);
     EXPECT_EQ(settings_.gridFont.faceName, "Courier New");
     EXPECT_EQ(settings_.editFont.faceName, "Times");
-    EXPECT_TRUE(settings_.editFont.italic && settings_.editItalic);
+    EXPECT_TRUE(settings_.editFont.italic);
     EXPECT_FALSE(settings_.editFont.underline);
     EXPECT_EQ(settings_.editFont.pointSize, 9) << "a control font keeps its own size";
 
     WriteDb(Db("A.INI"));
     ReadDb(Db("B.INI"));
-    EXPECT_FALSE(settings_.gridFont.bold || settings_.gridBold);
-    // A style changed on the font itself is what the file and the flags get.
+    EXPECT_FALSE(settings_.gridFont.bold);
+    // A style changed on the font itself is what the file gets.
     settings_.gridFont.italic = true;
     WriteDb(Db("B.INI"));
-    EXPECT_TRUE(settings_.gridItalic);
     EXPECT_EQ(StoredDb(Db("B.INI"), "Grid Font", "Bold"), "No");
     EXPECT_EQ(StoredDb(Db("B.INI"), "Grid Font", "Italic"), "Yes");
     EXPECT_EQ(StoredDb(Db("A.INI"), "Grid Font", "Bold"), "Yes");
@@ -314,7 +316,7 @@ TEST_F(SettingsFiles, BrowseModeNeverEditsInPlaceNorChangesTheStoredValue) {
     // Start-up reads the first database before browse mode is decided.
     ReadDb(Db("A.INI"));
     EXPECT_TRUE(settings_.fieldEditing);
-    app::StartBrowseMode(settings_, context_);
+    model::StartBrowseMode(settings_, context_);
     EXPECT_FALSE(settings_.fieldEditing);
 
     WriteDb(Db("A.INI"));
@@ -354,7 +356,7 @@ TEST_F(SettingsFiles, UnreadableFilesGiveDefaults) {
     EXPECT_EQ(settings_.sortLevels[0], 12);
     const char damaged[] = "\0\xff[Misc\0]\nButton Bar=3\n";
     Spit(GlobalFile(), std::string(damaged, sizeof damaged - 1));
-    app::ReadSettings(settings_, context_, "", SettingsMode::Global);
+    model::ReadSettings(settings_, context_, "", SettingsMode::Global);
     EXPECT_EQ(settings_.buttonBar, 1);
     EXPECT_EQ(settings_.lastImportFile, "/start/here");
 }
