@@ -1,8 +1,8 @@
-#include "support/GuiTestMain.h"
+#include "platform/forms/DbNavigator.h"
 #include "platform/dbase/Table.h"
 #include "platform/forms/DataSource.h"
-#include "platform/forms/DbNavigator.h"
 #include "platform/forms/MessageBox.h"
+#include "support/GuiTestMain.h"
 
 #include <QApplication>
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
-#include "support/GuiTestMain.h"
 #include "platform/forms/FileDialog.h"
 #include "platform/forms/HelpViewer.h"
 #include "platform/forms/MessageBox.h"
+#include "support/GuiTestMain.h"
 
 #include <QAbstractButton>
 #include <QApplication>

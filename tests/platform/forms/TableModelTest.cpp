@@ -1,8 +1,8 @@
 #include "platform/forms/TableModel.h"
-#include "support/GuiTestMain.h"
 #include "platform/dbase/Table.h"
 #include "platform/forms/DataSource.h"
 #include "platform/forms/DbGrid.h"
+#include "support/GuiTestMain.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
