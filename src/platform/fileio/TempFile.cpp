@@ -40,16 +40,16 @@ TempFile::~TempFile() {
 
 void TempFile::setMode(mode_t mode) {
     if (::fchmod(fd_.get(), mode) != 0) {
-        fail("Cannot set the permissions of", path_);
+        fail("Cannot set the permissions of", target_);
     }
 }
 
 void TempFile::sync() {
-    syncFile(fd_.get(), path_);
+    syncFile(fd_.get(), target_);
 }
 
 void TempFile::close() {
-    closeFile(fd_, path_);
+    closeFile(fd_, target_);
 }
 
 void TempFile::replaceTarget() {

@@ -9,8 +9,9 @@ namespace fileio {
 
 // A new file beside its target that replaces the target only once it is complete and synced;
 // it is removed again unless it was renamed over the target. Failures throw std::system_error
-// as the calls in FileIo.h do. The steps are separate so that each caller can tell which one
-// failed; commit() runs them in the usual order.
+// as the calls in FileIo.h do, naming the target: the temporary file is gone by the time anyone
+// reads the message. The steps are separate so that each caller can tell which one failed;
+// commit() runs them in the usual order.
 class TempFile {
 public:
     // Created with no access for others (0600) until setMode says otherwise.

@@ -75,7 +75,8 @@ TEST_P(PackFaultNamesTheTable, ByItsPath) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, PackFaultNamesTheTable,
-                         ::testing::Values(testsupport::failedRenameOn("T.DBF")),
+                         ::testing::Values(testsupport::failedSyncOn("T.DBF"),
+                                           testsupport::failedRenameOn("T.DBF")),
                          testsupport::FaultName());
 
 } // namespace

@@ -97,6 +97,19 @@ TEST_F(TempFileTest, FolderIsSyncedAfterTheRenameWhichAFailureThereDoesNotUndo) 
     EXPECT_EQ(Slurp(target()), "new");
 }
 
+TEST_F(TempFileTest, ItsOwnFailuresNameTheTargetRatherThanAFileThatVanishes) {
+    for (const FaultPlan& plan : {FaultPlan::failedSync(), FaultPlan::failedRename()}) {
+        const ScopedFault fault(plan);
+        fileio::TempFile file(target());
+        try {
+            file.commit();
+            ADD_FAILURE() << "the commit was reported as done";
+        } catch (const std::system_error& error) {
+            EXPECT_THAT(error.what(), HasSubstr(target()));
+        }
+    }
+}
+
 class TempFileFault : public TempFileTest, public testing::WithParamInterface<FaultCase> {};
 
 TEST_P(TempFileFault, LeavesTheOldTargetWholeAndNoOtherFile) {
