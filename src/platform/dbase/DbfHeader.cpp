@@ -120,6 +120,7 @@ DbfHeader readHeader(int fd, std::uint64_t fileSize, const std::string& path) {
     header.headerLength = readU16(head + 8);
     header.recordLength = readU16(head + 10);
     header.mdxFlag = head[MdxFlagOffset] == 1;
+    header.indexBehind = head[IndexBehindOffset] != 0;
     header.languageDriver = head[29];
 
     if (header.headerLength < static_cast<int>(FileHeaderSize + DescriptorSize + 1)) {

@@ -15,6 +15,10 @@ inline constexpr char EndOfFileMarker = 0x1A;
 inline constexpr std::uint8_t VersionWithoutMemo = 0x03;
 inline constexpr std::uint8_t LanguageDriverAnsi = 0x57;
 inline constexpr std::size_t MdxFlagOffset = 28;
+// The dBase IV incomplete-transaction flag. The engine sets it before it changes a record of a
+// table with a production index and clears it once the index holds the change, so a run that
+// died in between leaves it set and the next writable open rebuilds the index. Peers ignore it.
+inline constexpr std::size_t IndexBehindOffset = 14;
 
 // The table file's header as found on disk, checked against the file's size.
 struct DbfHeader {
@@ -26,6 +30,7 @@ struct DbfHeader {
     int headerLength = 0;
     int recordLength = 0;
     bool mdxFlag = false;
+    bool indexBehind = false; // byte 14
     std::uint8_t languageDriver = 0;
     bool readOnlyFormat = false;
     std::vector<FieldLayout> fields;

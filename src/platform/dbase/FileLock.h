@@ -6,8 +6,9 @@ namespace dbase {
 
 // Lock bytes far past any table's data, so ordinary reads and writes are never blocked and
 // programs that follow the same convention see each other.
-inline constexpr std::uint64_t OpenLockOffset = 0x7F00000000ull;   // shared: read, exclusive: write
-inline constexpr std::uint64_t AppendLockOffset = 0x7F00000001ull; // held while appending
+inline constexpr std::uint64_t OpenLockOffset = 0x7F00000000ull; // shared: read, exclusive: write
+// Held while a record is written, and while the index file catches up with the records.
+inline constexpr std::uint64_t AppendLockOffset = 0x7F00000001ull;
 
 // An open-file-description lock on one byte, released by its destructor. Locks of this kind
 // belong to the open file, so two handles in one process conflict like two processes do.

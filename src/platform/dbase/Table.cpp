@@ -108,7 +108,10 @@ TableInfo Table::info() const {
     info.languageDriver = head[29];
     info.productionIndexFlag = head[MdxFlagOffset] == 1;
     info.readOnlyFormat = d.header.readOnlyFormat;
-    info.repairNote = d.repairNote;
+    info.repairNote = d.countNote;
+    if (!d.repairsMade.empty()) {
+        info.repairNote += (info.repairNote.empty() ? "" : " ") + d.repairsMade;
+    }
     return info;
 }
 

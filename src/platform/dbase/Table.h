@@ -60,7 +60,9 @@ struct TableInfo {
     std::uint8_t languageDriver = 0;
     bool productionIndexFlag = false; // header byte 28
     bool readOnlyFormat = false;      // a format the engine reads but never writes
-    std::string repairNote;           // set when the header disagreed with the file's size
+    // What the open found amiss and what it mended: a header that counts more records than
+    // the file holds, or (writable opens) what a run that died mid-change had left behind.
+    std::string repairNote;
 };
 
 // A dBase table: the table classes of the program talk to this. Configure it while closed
@@ -92,7 +94,7 @@ public:
     // While open it reorders at once; a missing tag is a DatabaseError.
     void setIndexName(const std::string& tag);
     const std::string& indexName() const;
-    std::string path() const; // the table file's full path
+    std::string path() const;      // the table file's full path
     std::string indexPath() const; // the production index's path (it may not exist)
 
     // -- life -----------------------------------------------------------------------------------
@@ -124,11 +126,11 @@ public:
     void last();
     void next();
     void prior();
-    bool eof() const; // past the last visible record (also when there are none)
-    bool bof() const; // before the first
-    int position() const;           // 0-based row of the current record; -1 when none
-    void moveTo(int row);           // clamps to the visible rows
-    std::uint32_t recNo() const;    // physical record number of the current record; 0 when none
+    bool eof() const;            // past the last visible record (also when there are none)
+    bool bof() const;            // before the first
+    int position() const;        // 0-based row of the current record; -1 when none
+    void moveTo(int row);        // clamps to the visible rows
+    std::uint32_t recNo() const; // physical record number of the current record; 0 when none
     Bookmark bookmark() const;
     bool gotoBookmark(Bookmark mark); // false when that record is no longer visible
     // A row's record without moving the cursor (for a grid that reads only what it shows).
@@ -147,7 +149,7 @@ public:
     void setFieldText(int field, std::string_view text);
     void setFieldNumber(int field, std::optional<double> value); // too wide: DatabaseError
     void setFieldDate(int field, std::optional<Date> value);
-    void post();   // on disk before it returns, unless inside bulk work
+    void post(); // on disk before it returns, unless inside bulk work
     void cancel();
     void deleteRecord(); // the current record; the cursor moves to the next visible one
 

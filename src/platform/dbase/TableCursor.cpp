@@ -162,7 +162,7 @@ void Table::refresh() {
     d.requireOpen();
     d.leaveEditing(*this);
     std::uint32_t keep = d.cur;
-    if (d.currentStamp() == d.stamp) {
+    if (!d.othersWrote()) {
         d.rebuildVisible();
         d.settleCursor(keep);
         return;

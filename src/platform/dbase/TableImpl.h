@@ -75,8 +75,10 @@ struct Table::Impl {
     std::uint32_t records = 0; // whole records we know of, deleted ones included
     std::vector<std::uint8_t> deleted;
     std::uint32_t deletedCount = 0;
-    std::string repairNote;
-    FileStamp stamp; // the file as our last read or write left it
+    std::string countNote;      // the header counts more records than the file holds
+    std::string repairsMade;    // what the open mended after a run that died mid-change
+    FileStamp stamp;            // the file as our last read or write left it
+    bool othersChanged = false; // another run wrote before one of our writes moved the stamp
 
     // -- orders
     std::vector<std::unique_ptr<TagOrder>> tags;
@@ -280,6 +282,13 @@ struct Table::Impl {
             syncData(fd.get(), path);
         }
     }
+    // Our writes move the stamp, which must not hide a change another run made before them.
+    void beforeOwnWrite() {
+        if (!(currentStamp() == stamp)) {
+            othersChanged = true;
+        }
+    }
+    bool othersWrote() const { return othersChanged || !(currentStamp() == stamp); }
     void noteOwnWrite() {
         invalidateReads();
         stamp = currentStamp();
@@ -288,6 +297,9 @@ struct Table::Impl {
 
     void writeExisting(std::uint32_t recNo, const char* data, std::size_t size,
                        std::size_t within) {
+        ByteLock writeLock = ByteLock::acquire(fd.get(), AppendLockOffset, ByteLock::Kind::Write);
+        beforeOwnWrite();
+        markIndexBehind();
         writeAt(fd.get(), data, size, recordOffset(recNo) + within, path);
         std::string date = encodeDate();
         writeAt(fd.get(), date.data(), date.size(), 1, path);
@@ -299,17 +311,37 @@ struct Table::Impl {
     // the same place; gives the new record's number.
     std::uint32_t appendRecord(const std::string& record);
 
-    void setMdxFlag(bool on) {
-        if (header.mdxFlag == on) {
-            return;
+    // Sets a header byte that marks a state of the index (byte 28 or 14), durably and only when
+    // the file says otherwise: another run may have changed it since we read the header.
+    bool setHeaderFlag(std::size_t offset, bool on) {
+        unsigned char byte = 0;
+        if (readAt(fd.get(), &byte, 1, offset, path) != 1) {
+            throw DatabaseError("Damaged table " + path + ": the header could not be read");
         }
-        char byte = on ? 1 : 0;
-        writeAt(fd.get(), &byte, 1, MdxFlagOffset, path);
+        if ((byte != 0) == on) {
+            return false;
+        }
+        const char value = on ? 1 : 0;
+        beforeOwnWrite();
+        writeAt(fd.get(), &value, 1, offset, path);
         syncData(fd.get(), path);
-        header.mdxFlag = on;
         stamp = currentStamp();
+        return true;
+    }
+    void setMdxFlag(bool on) {
+        setHeaderFlag(MdxFlagOffset, on);
+        header.mdxFlag = on;
+    }
+    // Before a record changes while the index file holds the old state; the caller holds the
+    // append lock, so an index being written cannot clear the mark between the two.
+    void markIndexBehind() {
+        if (!tags.empty()) {
+            setHeaderFlag(IndexBehindOffset, true);
+        }
     }
 
+    // Writes the index file from the orders (after taking in what other runs wrote), under the
+    // append lock so that no record changes between the orders and the cleared mark.
     void writeIndexFile();
 
     // -- opening -----------------------------------------------------------------------------
@@ -327,6 +359,17 @@ struct Table::Impl {
     TagOrder* tagToSelect(const std::string& name) const;
 
     void readHeaderAndCount();
+
+    void noteRepair(const std::string& what) {
+        repairsMade += (repairsMade.empty() ? "" : " ") + what;
+    }
+
+    // Bytes after the counted records are an append that never finished: no run ever saw them
+    // as a record. A writable open cuts them off so that peers that read to the end of the file
+    // agree with the count.
+    void discardUnfinishedAppend();
+    // A set byte 14 after the run that set it is gone means the index file lacks changes.
+    void catchUpIndexAfterCrash();
 
     void open();
 

@@ -122,6 +122,8 @@ void Table::pack() {
     writeAt(file.fd(), out.data(), out.size(), at, file.path());
     std::string stampAndCount = encodeDateAndCount(live);
     std::memcpy(head.data() + 1, stampAndCount.data(), stampAndCount.size());
+    // The records move, so the index file is behind them until it is written anew.
+    head[IndexBehindOffset] = d.tags.empty() ? 0 : 1;
     writeAt(file.fd(), head.data(), head.size(), 0, file.path());
     file.commit();
 

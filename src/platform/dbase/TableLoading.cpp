@@ -189,6 +189,8 @@ void Table::Impl::readTagDirectory() {
     if (!fileExists(mdxPath)) {
         if (writable()) {
             setMdxFlag(false);
+            noteRepair("Header byte 28 announced an index file that is not there; the flag was "
+                       "cleared.");
         }
         return;
     }
@@ -249,14 +251,56 @@ void Table::Impl::readHeaderAndCount() {
     header = readHeader(fd.get(), size, path);
     std::uint32_t whole = wholeRecordsIn(size);
     records = std::min(header.recordCount, whole);
-    repairNote.clear();
+    countNote.clear();
     if (header.recordCount > whole) {
-        repairNote = "The header counts " + std::to_string(header.recordCount) +
-                     " records but the file holds " + std::to_string(whole) +
-                     "; the whole records were opened.";
+        countNote = "The header counts " + std::to_string(header.recordCount) +
+                    " records but the file holds " + std::to_string(whole) +
+                    "; the whole records were opened.";
     }
     blank.assign(recordLength(), ' ');
     stamp = currentStamp();
+    othersChanged = false;
+}
+
+void Table::Impl::discardUnfinishedAppend() {
+    // Under the append lock: bytes another live run is appending are not a dead run's.
+    ByteLock appendLock = ByteLock::acquire(fd.get(), AppendLockOffset, ByteLock::Kind::Write);
+    readHeaderAndCount();
+    if (records < header.recordCount) {
+        return; // the file is short instead, which the count note says
+    }
+    const std::uint64_t end = static_cast<std::uint64_t>(header.headerLength) +
+                              static_cast<std::uint64_t>(records) * recordLength();
+    const std::uint64_t size = fileSize(fd.get(), path);
+    if (size <= end) {
+        return;
+    }
+    char last = 0;
+    if (size == end + 1 && readAt(fd.get(), &last, 1, end, path) == 1 && last == EndOfFileMarker) {
+        return;
+    }
+    writeAt(fd.get(), &EndOfFileMarker, 1, end, path);
+    truncateFile(fd.get(), end + 1, path);
+    syncData(fd.get(), path);
+    stamp = currentStamp();
+    noteRepair("An append that never finished had left " + std::to_string(size - end) +
+               " bytes after record " + std::to_string(records) + "; they were discarded.");
+}
+
+void Table::Impl::catchUpIndexAfterCrash() {
+    // While another run has the table open the mark may be its own, and its close will write
+    // the index; a run that died holds no lock.
+    if (ByteLock::wouldConflict(fd.get(), OpenLockOffset, ByteLock::Kind::Write)) {
+        return;
+    }
+    if (tags.empty()) {
+        ByteLock appendLock = ByteLock::acquire(fd.get(), AppendLockOffset, ByteLock::Kind::Write);
+        setHeaderFlag(IndexBehindOffset, false);
+        return;
+    }
+    writeIndexFile();
+    noteRepair("The index file " + mdxPath +
+               " lacked changes of a run that ended early; it was rebuilt.");
 }
 
 void Table::Impl::open() {
@@ -291,11 +335,18 @@ void Table::Impl::open() {
         throw DatabaseError("Table is busy. " + path);
     }
     try {
+        repairsMade.clear();
         readHeaderAndCount();
+        if (writable()) {
+            discardUnfinishedAppend();
+        }
         readTagDirectory();
         loadAllRecords();
         selected = tagToSelect(indexName);
         rebuildVisible();
+        if (writable() && header.indexBehind) {
+            catchUpIndexAfterCrash();
+        }
         isOpen = true;
         state = State::Browse;
         recordsChangedSinceMdx = false;
@@ -329,7 +380,7 @@ void Table::Impl::release() {
 }
 
 void Table::Impl::catchUpWithOthers() {
-    if (currentStamp() == stamp) {
+    if (!othersWrote()) {
         return;
     }
     std::uint32_t keep = cur;
@@ -353,7 +404,6 @@ void Table::Impl::close() {
                 syncData(fd.get(), path);
             }
             if (!tags.empty() && recordsChangedSinceMdx) {
-                catchUpWithOthers();
                 writeIndexFile();
             }
         }

@@ -5,13 +5,13 @@ namespace dbase {
 
 std::uint32_t Table::Impl::appendRecord(const std::string& record) {
     ByteLock appendLock = ByteLock::acquire(fd.get(), AppendLockOffset, ByteLock::Kind::Write);
-    unsigned char count[4];
-    if (readAt(fd.get(), count, 4, 4, path) != 4) {
+    unsigned char head[FileHeaderSize];
+    if (readAt(fd.get(), head, sizeof head, 0, path) != sizeof head) {
         throw DatabaseError("Damaged table " + path + ": the header could not be read");
     }
     std::uint32_t headerCount =
-        static_cast<std::uint32_t>(count[0]) | (static_cast<std::uint32_t>(count[1]) << 8) |
-        (static_cast<std::uint32_t>(count[2]) << 16) | (static_cast<std::uint32_t>(count[3]) << 24);
+        static_cast<std::uint32_t>(head[4]) | (static_cast<std::uint32_t>(head[5]) << 8) |
+        (static_cast<std::uint32_t>(head[6]) << 16) | (static_cast<std::uint32_t>(head[7]) << 24);
     std::uint64_t size = fileSize(fd.get(), path);
     std::uint32_t present = std::min(headerCount, wholeRecordsIn(size));
     if (present < records) {
@@ -21,6 +21,8 @@ std::uint32_t Table::Impl::appendRecord(const std::string& record) {
     if (present == 0xFFFFFFFFu) {
         throw DatabaseError("The table is full. " + path);
     }
+    beforeOwnWrite();
+    markIndexBehind();
     std::string bytes = record;
     bytes.push_back(EndOfFileMarker);
     std::uint64_t at = recordOffset(present + 1);
@@ -28,8 +30,8 @@ std::uint32_t Table::Impl::appendRecord(const std::string& record) {
     if (size > at + bytes.size()) {
         truncateFile(fd.get(), at + bytes.size(), path); // drop a torn append's leftovers
     }
-    std::string head = encodeDateAndCount(present + 1);
-    writeAt(fd.get(), head.data(), head.size(), 1, path);
+    std::string dateAndCount = encodeDateAndCount(present + 1);
+    writeAt(fd.get(), dateAndCount.data(), dateAndCount.size(), 1, path);
     syncUnlessBulk();
     appendLock.release();
     noteOwnWrite();
@@ -38,6 +40,8 @@ std::uint32_t Table::Impl::appendRecord(const std::string& record) {
 }
 
 void Table::Impl::writeIndexFile() {
+    ByteLock writeLock = ByteLock::acquire(fd.get(), AppendLockOffset, ByteLock::Kind::Write);
+    catchUpWithOthers();
     flushPending();
     std::vector<MdxTagKeys> files;
     std::vector<std::vector<std::uint32_t>> uniqueLists(tags.size());
@@ -64,8 +68,23 @@ void Table::Impl::writeIndexFile() {
         };
         files.push_back(std::move(keys));
     }
-    writeMdx(mdxPath, text::upperAscii(baseNameOf(path)).substr(0, 16), files);
+    // The flag goes first: a run that dies before the index file is in place leaves a flag
+    // without a file, which the next writable open clears, never a file the flag disowns.
+    const bool hadIndexFile = fileExists(mdxPath);
     setMdxFlag(true);
+    try {
+        writeMdx(mdxPath, text::upperAscii(baseNameOf(path)).substr(0, 16), files);
+    } catch (const DatabaseError&) {
+        if (!hadIndexFile) {
+            try {
+                setMdxFlag(false);
+            } catch (const DatabaseError&) {
+                // The write failure that brought us here is the one to report.
+            }
+        }
+        throw;
+    }
+    setHeaderFlag(IndexBehindOffset, false);
     recordsChangedSinceMdx = false;
 }
 

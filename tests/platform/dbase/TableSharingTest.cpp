@@ -5,8 +5,6 @@
 
 #include <csignal>
 #include <set>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using dbase::DatabaseError;
 using dbase::Table;
@@ -14,26 +12,6 @@ using namespace tabletest;
 using ::testing::HasSubstr;
 
 namespace {
-
-// Runs body in a child process; the child's exit code is body's result (99 when it threw).
-pid_t runChild(const std::function<int()>& body) {
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        int code = 99;
-        try {
-            code = body();
-        } catch (...) {
-        }
-        ::_exit(code);
-    }
-    return pid;
-}
-
-int waitFor(pid_t pid) {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 bool opens(const TempFolder& dir, bool exclusive, bool readOnly = false) {
     Table table;

@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -93,6 +95,28 @@ inline std::vector<std::string> column(dbase::Table& table, int field) {
         out.push_back(table.fieldText(field));
     }
     return out;
+}
+
+// Runs body in a child process; the child's exit code is body's result (99 when it threw).
+// The child ends with _exit, so nothing of the parent's is flushed or closed twice.
+inline pid_t runChild(const std::function<int()>& body) {
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        int code = 99;
+        try {
+            code = body();
+        } catch (...) {
+        }
+        ::_exit(code);
+    }
+    return pid;
+}
+
+// The child's exit code; -1 when a signal ended it.
+inline int waitFor(pid_t pid) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 } // namespace tabletest
