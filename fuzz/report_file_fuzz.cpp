@@ -1,5 +1,6 @@
 // Arbitrary bytes as a report definition record, and as a whole report file to list.
 #include "reports/ReportFile.h"
+#include "reports/ReportRecord.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,3 +1,4 @@
+#include "reports/OldReportFile.h"
 #include "reports/ReportFile.h"
 #include "support/TempFolder.h"
 
