@@ -1,5 +1,6 @@
 #include "reports/ReportFile.h"
 
+#include "ReportTestSupport.h"
 #include "support/FaultInjection.h"
 #include "support/FileText.h"
 #include "support/TempFolder.h"
@@ -15,19 +16,11 @@
 namespace {
 
 using reports::ReportFileError;
+using reporttest::named;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testsupport::FaultCase;
 using testsupport::Slurp;
-
-reports::ReportDefinition named(const std::string& name) {
-    reports::ReportDefinition definition;
-    definition.ReportName = name;
-    definition.ReportWidth = 90;
-    definition.TotalsLine = reports::blankLine();
-    definition.BodyLines.fill(reports::blankLine());
-    return definition;
-}
 
 // One operation that rewrites the report definition file.
 struct Change {
