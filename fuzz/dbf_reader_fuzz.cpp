@@ -1,6 +1,8 @@
-// Opens arbitrary bytes as a table, read-only, and reads every field of every record: the only
-// acceptable failure is a DatabaseError.
+// Opens arbitrary bytes as a table, read-only, and reads every field of every record, and reads
+// its structure alone: the only acceptable failure is a DatabaseError whose message is UTF-8.
+#include "MessageCheck.h"
 #include "platform/dbase/Table.h"
+#include "platform/dbase/TableProbe.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -34,6 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::fclose(file);
 
+    try {
+        (void)dbase::readTableStructure(path);
+    } catch (const dbase::DatabaseError& error) {
+        requireUtf8Message(error.what());
+    }
+
     dbase::Table table;
     table.setDatabaseName(workFolder());
     table.setTableName("FUZZ");
@@ -54,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int row = table.recordCount() - 1; row >= 0; --row) {
             (void)table.recordAt(row).text(0);
         }
-    } catch (const dbase::DatabaseError&) {
+    } catch (const dbase::DatabaseError& error) {
+        requireUtf8Message(error.what());
     }
     return 0;
 }

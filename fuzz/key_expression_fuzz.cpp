@@ -1,6 +1,7 @@
 // Compiles arbitrary text as a key expression over a fixed field list; whatever compiles is
 // evaluated on a well-formed record and on one made of the input bytes, and every key must
 // have the promised length.
+#include "MessageCheck.h"
 #include "platform/dbase/DatabaseError.h"
 #include "platform/dbase/KeyExpression.h"
 
@@ -55,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t i = 0; i < kRecordLength && size > 0; ++i)
             hostile[i] = static_cast<char>(data[i % size]);
         check(expression, hostile);
-    } catch (const dbase::DatabaseError&) {
+    } catch (const dbase::DatabaseError& error) {
+        requireUtf8Message(error.what());
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes as an index file to the tag-directory reader: it may refuse them with
 // a DatabaseError, and must do nothing else.
+#include "MessageCheck.h"
 #include "platform/dbase/DatabaseError.h"
 #include "platform/dbase/MdxFile.h"
 
@@ -47,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const auto& tag : tags)
             if (tag.name.empty() || tag.expression.empty())
                 std::abort();
-    } catch (const dbase::DatabaseError&) {
+    } catch (const dbase::DatabaseError& error) {
+        requireUtf8Message(error.what());
     }
     return 0;
 }
