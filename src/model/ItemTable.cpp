@@ -1,42 +1,13 @@
 #include "model/ItemTable.h"
 
 #include "model/ItemSchema.h"
-#include "platform/dbase/Table.h"
-#include "platform/fileio/FileIo.h"
+#include "platform/dbase/TableNames.h"
+#include "platform/dbase/TableProbe.h"
+#include "platform/text/AsciiCase.h"
 
-#include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <system_error>
-#include <unistd.h>
 
 namespace model {
-
-namespace {
-
-constexpr off_t ProductionIndexFlagOffset = 28;
-constexpr off_t DbaseHeaderPrefixLength = 32; // the fixed part of a table header
-
-char upperAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool equalsIgnoringAsciiCase(const std::string& a, const char* b) {
-    std::size_t i = 0;
-    for (; i < a.size() && b[i] != '\0'; ++i) {
-        if (upperAscii(a[i]) != upperAscii(b[i])) {
-            return false;
-        }
-    }
-    return i == a.size() && b[i] == '\0';
-}
-
-[[noreturn]] void throwIoError(int error, const std::string& path, const char* what) {
-    throw std::system_error(error, std::generic_category(),
-                            "Input/output error on \"" + path + "\" (" + what + ")");
-}
-
-} // namespace
 
 std::vector<dbase::FieldDef> itemTableFieldDefs() {
     std::vector<dbase::FieldDef> defs;
@@ -69,65 +40,20 @@ std::vector<dbase::FieldDef> itemTableFieldDefs() {
 }
 
 void RemoveMDXByte(const std::string& path) {
-    fileio::UniqueFd file(::open(path.c_str(), O_RDWR | O_CLOEXEC));
-    if (!file.valid()) {
-        return;
-    }
-    struct stat status {};
-    if (::fstat(file.get(), &status) != 0) {
-        throwIoError(errno, path, "cannot read its size");
-    }
-    // Anything shorter has no table header; writing would only lengthen a foreign file.
-    if (!S_ISREG(status.st_mode) || status.st_size < DbaseHeaderPrefixLength) {
-        return;
-    }
-    const char zero = 0;
-    try {
-        fileio::writeAt(file.get(), &zero, 1, ProductionIndexFlagOffset, path);
-    } catch (const std::system_error& error) {
-        throwIoError(error.code().value(), path, "write failed");
-    }
-    try {
-        fileio::syncFile(file.get(), path);
-    } catch (const std::system_error& error) {
-        throwIoError(error.code().value(), path, "sync failed");
-    }
-    try {
-        fileio::closeFile(file, path);
-    } catch (const std::system_error& error) {
-        throwIoError(error.code().value(), path, "close failed");
-    }
+    dbase::clearProductionIndexFlag(path);
 }
 
 bool CheckDBaseFormat(const std::string& path) {
-    dbase::Table table;
-    table.setDatabaseName(fileio::folderOf(path));
-    table.setTableName(fileio::fileNameOf(path));
-    table.setReadOnly(true);
-    table.open();
-    const bool passes = hasItemTableFields(table.fields());
-    const bool flagsIndex = table.info().productionIndexFlag;
-    const std::string indexPath = table.indexPath();
-    table.close();
+    const dbase::TableStructure table = dbase::readTableStructure(path);
+    // The flag is cleared only in a file the engine has read as a dBase table.
     struct stat index {};
-    if (flagsIndex && ::stat(indexPath.c_str(), &index) != 0)
+    if (table.productionIndexFlag && ::stat(dbase::resolveIndexPath(path).c_str(), &index) != 0)
         RemoveMDXByte(path);
-    return passes;
+    return hasItemTableFields(table.fields);
 }
 
 bool DBaseInUse(const std::string& path) {
-    dbase::Table table;
-    table.setDatabaseName(fileio::folderOf(path));
-    table.setTableName(fileio::fileNameOf(path));
-    table.setReadOnly(true);
-    table.setExclusive(true);
-    try {
-        table.open();
-        table.close();
-    } catch (const dbase::DatabaseError&) {
-        return true;
-    }
-    return false;
+    return dbase::tableInUse(path);
 }
 
 bool hasItemTableFields(const std::vector<dbase::FieldLayout>& fields) {
@@ -135,7 +61,7 @@ bool hasItemTableFields(const std::vector<dbase::FieldLayout>& fields) {
         return false;
     }
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (!equalsIgnoringAsciiCase(fields[i].def.name, ItemFields[i].tableName)) {
+        if (!text::equalsIgnoringAsciiCase(fields[i].def.name, ItemFields[i].tableName)) {
             return false;
         }
     }

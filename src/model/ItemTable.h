@@ -10,9 +10,9 @@ namespace model {
 // The 22 field definitions of a new item table, in field order.
 std::vector<dbase::FieldDef> itemTableFieldDefs();
 
-// Clears the production index flag (header byte 28) of the table file at path. Nothing happens
-// when the file cannot be opened; a failed write or sync once it is open throws
-// std::system_error naming the file.
+// Clears the production index flag (header byte 28) of the table file at path, through the
+// engine. Nothing happens when the file cannot be opened or is no dBase table; a failed write or
+// sync is the engine's DatabaseError naming the file and the reason.
 void RemoveMDXByte(const std::string& path);
 
 // Reads the table file's header and tells whether it is an item table. A production index flag

@@ -127,9 +127,11 @@ protected:
 };
 
 TEST_F(RemoveMdxByteTest, ClearsOnlyByte28) {
-    std::string header(65, '\x11');
-    header[28] = 1;
+    // A flagged table whose index file is gone, as another program may leave it.
     const std::string path = folder_ + "/ITEMS.DBF";
+    dbase::Table::create(path, model::itemTableFieldDefs());
+    std::string header = readBytes(path);
+    header[28] = 1;
     writeBytes(path, header);
 
     model::RemoveMDXByte(path);
