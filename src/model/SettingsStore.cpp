@@ -280,13 +280,12 @@ void WriteSettings(const Settings& settings, const SettingsContext& context,
     Settings copy = settings;
     const std::string target = mode == SettingsMode::Global ? GlobalSettingsFile : file;
     ProfileDocument document = profile::LoadProfileFile(target);
+    bool fieldEditing = context.browseMode ? context.savedFieldEditing : copy.fieldEditing;
     KeyTable keys;
-    if (mode == SettingsMode::Global) {
+    if (mode == SettingsMode::Global)
         GlobalKeys(keys, copy);
-    } else {
-        bool fieldEditing = context.browseMode ? context.savedFieldEditing : copy.fieldEditing;
+    else
         DatabaseKeys(keys, copy, fieldEditing);
-    }
     WriteKeys(document, keys);
     profile::SaveProfileFile(document, target);
 }

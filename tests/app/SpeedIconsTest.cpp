@@ -1,5 +1,5 @@
-#include "support/GuiTestMain.h"
 #include "app/SpeedIcons.h"
+#include "support/GuiTestMain.h"
 
 #include <QApplication>
 #include <QDir>

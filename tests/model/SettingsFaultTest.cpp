@@ -1,4 +1,4 @@
-#include "app/Utility.h"
+#include "model/SettingsStore.h"
 
 #include "platform/profile/Profile.h"
 #include "support/FaultInjection.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-using app::SettingsMode;
+using model::SettingsMode;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testsupport::FaultCase;
@@ -46,7 +46,7 @@ protected:
     std::string failedWrite() {
         const fileio::ScopedFault armed(fault().plan);
         try {
-            app::WriteSettings(settings_, context_, path(), store().mode);
+            model::WriteSettings(settings_, context_, path(), store().mode);
         } catch (const profile::ProfileError& error) {
             return error.what();
         }
@@ -57,8 +57,8 @@ protected:
     testsupport::TempFolder temp_{
         "pnhold-settings-fault",
         testsupport::TempFolderOptions().homeIn("home").configIn("config").createConfig()};
-    app::Settings settings_;
-    app::SettingsContext context_;
+    model::Settings settings_;
+    model::SettingsContext context_;
 };
 
 TEST_P(SettingsFault, LeavesTheOldFileWholeAndNamesItWithTheReason) {
