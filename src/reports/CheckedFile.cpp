@@ -126,20 +126,21 @@ void replaceFile(const std::string& target, mode_t mode,
     } catch (const std::system_error& error) {
         failIo(target, "cannot create a temporary file beside it", error.code().value());
     }
-    const std::string& path = temporary->path();
+    // The temporary file is removed on every failure, so the messages name the file the user
+    // knows: the one being replaced.
     try {
         temporary->setMode(mode);
     } catch (const std::system_error& error) {
-        failIo(path, "cannot set the file's permissions", error.code().value());
+        failIo(target, "cannot set the file's permissions", error.code().value());
     }
-    CheckedFile file(path, temporary->fd(), CheckedFile::Borrow{});
+    CheckedFile file(target, temporary->fd(), CheckedFile::Borrow{});
     std::uint64_t length = 0;
     write(file, length);
     file.sync();
     try {
         temporary->close();
     } catch (const std::system_error& error) {
-        failIo(path, "close failed", error.code().value());
+        failIo(target, "close failed", error.code().value());
     }
     try {
         temporary->replaceTarget();

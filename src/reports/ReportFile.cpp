@@ -46,28 +46,35 @@ ReportDefinition readReport(const std::string& programFolder, std::size_t index)
 
 std::size_t writeReport(const std::string& programFolder, const ReportDefinition& definition,
                         std::optional<std::size_t> overwriteIndex) {
+    // The whole file is rewritten beside the old one, so a full disk or a crash never leaves a
+    // record half old and half new.
     const std::string path = reportFilePath(programFolder);
-    const bool existed = files::fileExists(path);
-    CheckedFile file(path, O_RDWR | O_CREAT);
-    const std::uint64_t size = file.size();
-    const std::uint64_t count = size / ReportRecordSize;
-    if (size % ReportRecordSize != 0) {
-        file.truncate(count * ReportRecordSize); // a broken tail record is unreadable anyway
-    }
+    std::optional<CheckedFile> source;
+    if (files::fileExists(path))
+        source.emplace(path, O_RDONLY);
+    const std::uint64_t count = source ? source->recordCount(ReportRecordSize) : 0;
     const std::uint64_t index = overwriteIndex && *overwriteIndex < count ? *overwriteIndex : count;
     const std::string bytes = encodeReport(definition);
-    file.writeAt(index * ReportRecordSize, bytes.data(), bytes.size());
-    file.sync();
-    file.close();
-    if (!existed) {
-        fileio::syncFolderOfIfPossible(path);
-    }
+    const mode_t mode = source ? fileio::modeForReplacing(path) : fileio::newFileMode();
+    files::replaceFile(path, mode, [&](CheckedFile& target, std::uint64_t& length) {
+        std::string record(ReportRecordSize, '\0');
+        // A broken tail record is unreadable anyway and is left behind.
+        for (std::uint64_t j = 0; j < std::max(count, index + 1); ++j) {
+            if (j == index) {
+                target.writeAt(length, bytes.data(), bytes.size());
+            } else {
+                source->readAt(j * ReportRecordSize, record.data(), record.size());
+                target.writeAt(length, record.data(), record.size());
+            }
+            length += ReportRecordSize;
+        }
+    });
     return static_cast<std::size_t>(index);
 }
 
 void deleteReport(const std::string& programFolder, std::size_t index) {
     const std::string path = reportFilePath(programFolder);
-    const CheckedFile source(path, O_RDWR);
+    const CheckedFile source(path, O_RDONLY);
     const std::uint64_t count = source.recordCount(ReportRecordSize);
     if (index >= count) {
         failIo(path, "there is no report definition " + std::to_string(index + 1));

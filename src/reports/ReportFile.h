@@ -26,7 +26,7 @@ std::vector<std::string> listReportNames(const std::string& programFolder);
 ReportDefinition readReport(const std::string& programFolder, std::size_t index);
 // Overwrites record *overwriteIndex, or appends without one; creates the file when missing.
 // An overwrite index that no longer exists (the file vanished or shrank since it was read)
-// appends instead. Returns the index the definition now has.
+// appends instead. The file is rewritten safely; returns the index the definition now has.
 std::size_t writeReport(const std::string& programFolder, const ReportDefinition& definition,
                         std::optional<std::size_t> overwriteIndex);
 // Removes record index; later records move down by one.

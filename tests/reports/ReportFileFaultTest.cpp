@@ -93,20 +93,13 @@ TEST_P(ReportFileFaultKeepsTheFile, WholeAndReportsTheReason) {
     }
 }
 
-// Writing one definition changes the file in place, so only a disk that takes nothing leaves it
-// as it was.
 INSTANTIATE_TEST_SUITE_P(
     Replacing, ReportFileFaultKeepsTheFile,
-    testing::Combine(testing::Values(Delete, Create),
+    testing::Combine(testing::Values(Delete, Create, Overwrite, Append),
                      testing::Values(testsupport::shortWriteOn(reports::ReportFileName),
                                      testsupport::failedSyncOn(reports::ReportFileName),
                                      testsupport::failedRenameOn(reports::ReportFileName),
                                      testsupport::fullDiskOn(reports::ReportFileName))),
-    CaseName());
-INSTANTIATE_TEST_SUITE_P(
-    InPlace, ReportFileFaultKeepsTheFile,
-    testing::Combine(testing::Values(Overwrite, Append),
-                     testing::Values(testsupport::fullDiskOn(reports::ReportFileName))),
     CaseName());
 
 class ReportFileFaultNamesTheFile : public ReportFileFault {};
@@ -117,13 +110,11 @@ TEST_P(ReportFileFaultNamesTheFile, ByItsPath) {
 
 INSTANTIATE_TEST_SUITE_P(
     Replacing, ReportFileFaultNamesTheFile,
-    testing::Combine(testing::Values(Delete, Create),
-                     testing::Values(testsupport::failedRenameOn(reports::ReportFileName))),
-    CaseName());
-INSTANTIATE_TEST_SUITE_P(
-    InPlace, ReportFileFaultNamesTheFile,
-    testing::Combine(testing::Values(Overwrite, Append),
-                     testing::Values(testsupport::fullDiskOn(reports::ReportFileName))),
+    testing::Combine(testing::Values(Delete, Create, Overwrite, Append),
+                     testing::Values(testsupport::shortWriteOn(reports::ReportFileName),
+                                     testsupport::failedSyncOn(reports::ReportFileName),
+                                     testsupport::failedRenameOn(reports::ReportFileName),
+                                     testsupport::fullDiskOn(reports::ReportFileName))),
     CaseName());
 
 } // namespace
