@@ -1,9 +1,15 @@
 #include "model/HelpFile.h"
 
+#include "platform/fileio/FileIo.h"
+#include "platform/fileio/TempFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <cstring>
+#include <string_view>
+#include <system_error>
 
 namespace model {
 
@@ -25,16 +31,15 @@ bool installHelpFile(const QString& programFolder, QString* error) {
     if (!bundled.open(QIODevice::ReadOnly))
         return fail("the program's copy is missing.");
     const QByteArray bytes = bundled.readAll();
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(out.errorString());
-    if (out.write(bytes) != bytes.size()) {
-        const QString reason = out.errorString();
-        out.cancelWriting();
-        return fail(reason);
+    try {
+        const std::string path = target.toStdString();
+        fileio::TempFile out(path);
+        out.setMode(fileio::newFileMode());
+        fileio::writeAll(out.fd(), std::string_view(bytes.constData(), bytes.size()), path);
+        out.commit();
+    } catch (const std::system_error& failure) {
+        return fail(QString::fromLocal8Bit(std::strerror(failure.code().value())) + ".");
     }
-    if (!out.commit())
-        return fail(out.errorString());
     return true;
 }
 
