@@ -239,7 +239,8 @@ int runCheck(const Invocation& inv) {
         }
         const std::optional<std::string> mdx = productionIndexOf(path);
         if (raw.productionIndexFlag == 1 && !mdx)
-            faults.push_back("header byte 28 announces a production index, but there is none");
+            faults.push_back("header byte 28 announces a production index, but there is none; "
+                             "pnhold-dbf repair clears the flag");
         if (raw.productionIndexFlag == 0 && mdx)
             faults.push_back("header byte 28 says there is no production index, but " + *mdx +
                              " exists");

@@ -16,7 +16,8 @@ Commands:
   info TABLE                     header, fields, record counts, tags, language driver
   check TABLE                    structure, record count against the file size, and every
                                  tag's order against its key expression; exit status 1 and
-                                 the faults listed when the table is not sound
+                                 the faults listed when the table is not sound (a fault that
+                                 repair mends says so)
   dump --csv [--tag NAME | --expr EXPR] TABLE
                                  live records as CSV (UTF-8) on standard output, in record
                                  order, in a tag's order or in the order of a key expression
@@ -31,6 +32,9 @@ Commands:
                                  --bulk the whole file is synced once at the end
   pack TABLE                     removes deleted records (exclusive use)
   reindex TABLE                  rebuilds the production index (exclusive use)
+  repair TABLE                   mends what a run that died mid-change left: discards the
+                                 bytes of an unfinished append and brings an index file that
+                                 lacks changes up to date (exclusive use)
 
 Options:
   --help                         this text
@@ -59,6 +63,7 @@ const std::vector<CommandSpec>& commandSpecs() {
         {"append", {"--csv"}, {"--bulk"}, 1, "append --csv FILE [--bulk] TABLE"},
         {"pack", {}, {}, 1, "pack TABLE"},
         {"reindex", {}, {}, 1, "reindex TABLE"},
+        {"repair", {}, {}, 1, "repair TABLE"},
     };
     return specs;
 }

@@ -14,5 +14,6 @@ int runTagDelete(const Invocation& inv);
 int runAppend(const Invocation& inv);
 int runPack(const Invocation& inv);
 int runReindex(const Invocation& inv);
+int runRepair(const Invocation& inv);
 
 } // namespace pnhold_dbf

@@ -1,6 +1,8 @@
 #include "Commands.h"
 #include "TableAccess.h"
+
 #include "platform/text/Cp1252.h"
+#include <iostream>
 
 namespace pnhold_dbf {
 
@@ -36,6 +38,20 @@ int runReindex(const Invocation& inv) {
     openTable(table, inv.table(), Access::Exclusive);
     table.regenerateIndexes();
     table.close();
+    return 0;
+}
+
+// A writable open mends what a dead run left; exclusive use makes sure no live run is
+// mid-change, so everything found is a dead run's.
+int runRepair(const Invocation& inv) {
+    dbase::Table table;
+    openTable(table, inv.table(), Access::Exclusive);
+    const std::string note = table.info().repairNote;
+    table.close();
+    std::cout << inv.table() << ": " << (note.empty() ? "nothing to repair" : note) << '\n'
+              << std::flush;
+    if (!std::cout)
+        throw std::runtime_error("cannot write the output");
     return 0;
 }
 

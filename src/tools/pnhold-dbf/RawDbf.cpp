@@ -58,6 +58,8 @@ std::string hex(unsigned v) {
     return std::string("0x") + digits[(v >> 4) & 15] + digits[v & 15];
 }
 
+constexpr const char* kRepairHint = "pnhold-dbf repair mends it";
+
 bool knownVersion(unsigned v) {
     switch (v) {
     case 0x03: // dBase III and IV without memo
@@ -127,6 +129,10 @@ RawDbf inspectDbf(const std::string& path, std::vector<std::string>& faults, boo
         faults.push_back("the last-update date (bytes 1-3) is not a date");
     if (t.productionIndexFlag > 1)
         faults.push_back("header byte 28 is " + hex(t.productionIndexFlag) + ", not 0 or 1");
+    if (u8(h, 14) != 0) // the engine's mark of a change its index file does not hold yet
+        faults.push_back("header byte 14 is set: a run that changed the records ended before its "
+                         "index file caught up; " +
+                         std::string(kRepairHint));
     if (t.headerLength < 32 + 32 + 1 || static_cast<std::uint64_t>(t.headerLength) > t.fileSize) {
         faults.push_back("header length " + std::to_string(t.headerLength) +
                          " does not fit the file (" + std::to_string(t.fileSize) + " bytes)");
@@ -190,15 +196,20 @@ RawDbf inspectDbf(const std::string& path, std::vector<std::string>& faults, boo
         faults.push_back("the header counts " + std::to_string(t.headerCount) +
                          " records, the file holds " + std::to_string(whole));
     } else if (t.fileSize > end) {
+        // What follows the counted records is an append that never finished, as a run killed
+        // mid-append leaves it; the engine never shows it, but peers that read to the end do.
         const std::uint64_t extra = t.fileSize - end;
+        const std::string unfinished =
+            ": an append that never finished; " + std::string(kRepairHint);
         char last = 0;
         if (extra == 1)
             readAt(file.fd(), &last, 1, end, path);
         if (extra >= static_cast<std::uint64_t>(t.recordLength))
             faults.push_back("the header counts " + std::to_string(t.headerCount) +
-                             " records, the file holds " + std::to_string(whole));
+                             " records, the file holds " + std::to_string(whole) + unfinished);
         else if (!(extra == 1 && last == 0x1A))
-            faults.push_back(std::to_string(extra) + " stray bytes after the last record");
+            faults.push_back(std::to_string(extra) + " stray bytes after the last record" +
+                             unfinished);
     }
     return t;
 }

@@ -14,6 +14,7 @@ int dispatch(const pnhold_dbf::Invocation& inv) {
         {"info", runInfo},     {"check", runCheck},    {"dump", runDump},
         {"count", runCount},   {"tag add", runTagAdd}, {"tag delete", runTagDelete},
         {"append", runAppend}, {"pack", runPack},      {"reindex", runReindex},
+        {"repair", runRepair},
     };
     for (const auto& [name, run] : commands)
         if (inv.command == name)

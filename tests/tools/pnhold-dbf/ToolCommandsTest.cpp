@@ -154,6 +154,8 @@ TEST_F(ToolCommands, CheckFindsEachKindOfDamage) {
         {"production index announced but missing",
          [](std::string&, std::string& mdx) { mdx.clear(); },
          "header byte 28 announces a production index"},
+        {"a change the index file lacks", [](std::string& dbf, std::string&) { dbf[14] = 1; },
+         "header byte 14 is set"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -168,6 +170,27 @@ TEST_F(ToolCommands, CheckFindsEachKindOfDamage) {
         EXPECT_EQ(r.status, 1) << r.out << r.err;
         EXPECT_NE(r.out.find(c.fault), std::string::npos) << r.out;
     }
+}
+
+// As a run killed in the middle of writing record 7 leaves the table: check named the bytes as
+// stray and nothing mended them, so readers that go to the end of the file saw a record more.
+TEST_F(ToolCommands, CheckNamesAnUnfinishedAppendAndRepairDiscardsIt) {
+    const std::string sound = readFile(table_);
+    writeFile(table_, sound.substr(0, sound.size() - 1) + " Half a record" + std::string(534, ' '));
+    const ProcessResult check = runTool({"check", table_});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_NE(check.out.find("548 stray bytes after the last record: an append that never "
+                             "finished; pnhold-dbf repair mends it"),
+              std::string::npos)
+        << check.out;
+
+    const ProcessResult repair = runTool({"repair", table_});
+    ASSERT_EQ(repair.status, 0) << repair.err;
+    EXPECT_NE(repair.out.find("548 bytes after record 6; they were discarded"), std::string::npos)
+        << repair.out;
+    EXPECT_EQ(readFile(table_), sound);
+    EXPECT_EQ(runTool({"check", table_}).status, 0);
+    EXPECT_EQ(runTool({"repair", table_}).out, table_ + ": nothing to repair\n");
 }
 
 TEST_F(ToolCommands, DumpWritesLiveRecordsAsUtf8CsvInRecordOrder) {

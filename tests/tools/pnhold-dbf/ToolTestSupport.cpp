@@ -73,6 +73,11 @@ ChildProcess::~ChildProcess() {
     ::unlink(inPath_.c_str());
 }
 
+void ChildProcess::kill() {
+    if (pid_ > 0)
+        ::kill(pid_, SIGKILL);
+}
+
 ProcessResult ChildProcess::wait() {
     ProcessResult result;
     int status = 0;

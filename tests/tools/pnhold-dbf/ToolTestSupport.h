@@ -25,6 +25,8 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
     ProcessResult wait();
+    // Ends the program at once, as a crash would (SIGKILL); wait() still collects it.
+    void kill();
 
 private:
     pid_t pid_ = -1;
