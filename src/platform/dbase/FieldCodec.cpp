@@ -80,7 +80,7 @@ std::string formatDecimalText(const FieldDef& def, std::string_view text) {
     fraction.resize(decimals, '0');
     std::string digits = whole + fraction;
     if (digits.empty()) {
-        digits = "0";
+        digits.assign(1, '0');
     }
     if (roundUp) {
         std::size_t k = digits.size();
@@ -103,7 +103,8 @@ std::string formatDecimalText(const FieldDef& def, std::string_view text) {
     intPart = firstNonZero == std::string::npos ? "0" : intPart.substr(firstNonZero);
     std::string out = intPart;
     if (decimals > 0) {
-        out += "." + digits.substr(intLength);
+        out += '.';
+        out.append(digits, intLength);
     }
     bool zero = digits.find_first_not_of('0') == std::string::npos;
     if (negative && !zero) {
@@ -240,7 +241,9 @@ void encodeFieldDate(const FieldDef& def, std::optional<Date> value, char* dest)
                             std::to_string(value->year) + "-" + std::to_string(value->month) + "-" +
                             std::to_string(value->day));
     }
-    char buffer[16];
+    // Room for any three ints: the checked ranges make eight digits, but the compiler judges
+    // the buffer by the types.
+    char buffer[3 * 11 + 1];
     std::snprintf(buffer, sizeof buffer, "%04d%02d%02d", value->year, value->month, value->day);
     fill(dest, def, std::string_view(buffer, 8));
 }

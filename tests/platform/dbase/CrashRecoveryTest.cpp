@@ -157,7 +157,8 @@ TEST(CrashRecovery, WritersKilledAtRandomLeaveATableTheNextOpenMends) {
         SCOPED_TRACE("trial " + std::to_string(trial));
         int report[2];
         ASSERT_EQ(::pipe(report), 0);
-        const std::string prefix = "t" + std::to_string(trial) + "-";
+        std::string prefix = "t"; // appended to: GCC 12 at -O3 warns falsely on "t" + a temporary
+        prefix += std::to_string(trial) + "-";
         pid_t child = runChild([&] {
             ::close(report[0]);
             Table writer;

@@ -140,7 +140,9 @@ TEST_F(TableOrder, RecordAtServesRowsInAnyDirectionAndSeesEdits) {
     constexpr int rows = 9000; // more than one read block
     table.beginBulk();
     for (int i = 0; i < rows; ++i) {
-        appendTexts(table, {"n" + std::to_string(i), std::to_string(i)});
+        std::string name = "n"; // appended to: GCC 12 at -O3 warns falsely on "n" + a temporary
+        name += std::to_string(i);
+        appendTexts(table, {name, std::to_string(i)});
     }
     table.endBulk();
     for (int row = rows - 1; row >= 0; --row) {

@@ -283,7 +283,8 @@ TEST(CrashTrials, EveryKillLeavesATableRepairMendsForCheckAndThePeers) {
             const std::string dbf = readFile(table);
             const Counted counted = countedIn(dbf);
             EXPECT_GE(counted.live(), countedIn(pristineDbf).live());
-            const std::string name = "T" + std::to_string(mended.size());
+            std::string name = "T"; // appended to: GCC 12 at -O3 warns falsely on "T" + a temporary
+            name += std::to_string(mended.size());
             writeFile(mendedFolder + "/" + name + ".DBF", dbf);
             if (fs::exists(mdx))
                 writeFile(mendedFolder + "/" + name + ".MDX", readFile(mdx));
