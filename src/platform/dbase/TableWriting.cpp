@@ -22,7 +22,9 @@ std::uint32_t Table::Impl::appendRecord(const std::string& record) {
         throw DatabaseError("The table is full. " + path);
     }
     beforeOwnWrite();
-    markIndexBehind();
+    if (head[IndexBehindOffset] == 0) {
+        markIndexBehind();
+    }
     std::string bytes = record;
     bytes.push_back(EndOfFileMarker);
     std::uint64_t at = recordOffset(present + 1);
