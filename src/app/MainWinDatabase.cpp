@@ -10,6 +10,7 @@
 #include "platform/dbase/DatabaseError.h"
 #include "platform/forms/ErrorText.h"
 #include "platform/forms/MessageBox.h"
+#include "platform/text/AsciiCase.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -50,8 +51,7 @@ private:
 bool hasTag(const dbase::Table& table, const std::string& name) {
     const std::vector<dbase::IndexTagInfo> tags = table.indexTags();
     return std::any_of(tags.begin(), tags.end(), [&](const dbase::IndexTagInfo& tag) {
-        return model::upperAscii(QString::fromStdString(tag.name)) ==
-               model::upperAscii(QString::fromStdString(name));
+        return text::equalsIgnoringAsciiCase(tag.name, name);
     });
 }
 

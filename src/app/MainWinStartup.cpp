@@ -7,6 +7,7 @@
 #include "model/HelpFile.h"
 #include "model/ItemTable.h"
 #include "model/SettingsStore.h"
+#include "platform/forms/AnsiText.h"
 #include "platform/forms/DataSource.h"
 #include "platform/forms/DbGrid.h"
 #include "platform/forms/DbNavigator.h"
@@ -203,7 +204,7 @@ void TMain::createLocateComponent() {
 
 void TMain::decideBrowseMode(const QStringList& arguments) {
     const QString first = arguments.isEmpty() ? QString() : arguments.first().left(30);
-    if (model::upperAscii(first) != "/BROWSE")
+    if (forms::upperAscii(first) != "/BROWSE")
         return;
     model::StartBrowseMode(settings, settingsContext);
     setBrowseModeControls();

@@ -1,5 +1,7 @@
 #include "model/AppPaths.h"
 
+#include "platform/forms/AnsiText.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -53,17 +55,8 @@ QString tableNameOf(const QString& path) {
     return QFileInfo(path).completeBaseName();
 }
 
-QString upperAscii(const QString& text) {
-    QString result = text;
-    for (QChar& c : result) {
-        if (c >= 'a' && c <= 'z')
-            c = QChar(c.unicode() - 'a' + 'A');
-    }
-    return result;
-}
-
 bool hasDbfExtension(const QString& path) {
-    return upperAscii(path.right(4)) == ".DBF";
+    return forms::upperAscii(path.right(4)) == ".DBF";
 }
 
 } // namespace model

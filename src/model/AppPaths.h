@@ -27,7 +27,5 @@ QString joinPath(const QString& folder, const QString& name);
 QString tableNameOf(const QString& path);
 // True when the last four characters are ".DBF" with only a to z compared without case.
 bool hasDbfExtension(const QString& path);
-// Only the letters a to z become A to Z.
-QString upperAscii(const QString& text);
 
 } // namespace model

@@ -1,5 +1,6 @@
 #include "platform/forms/AnsiText.h"
 
+#include "platform/text/AsciiCase.h"
 #include "platform/text/Cp1252.h"
 
 #include <QByteArray>
@@ -16,6 +17,15 @@ std::string toAnsi(const QString& shown) {
     const QByteArray utf8 = shown.toUtf8();
     return text::cp1252FromUtf8(
         std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+}
+
+QString upperAscii(const QString& shown) {
+    QString result = shown;
+    for (QChar& c : result) {
+        if (c.unicode() < 0x80)
+            c = QChar(text::upperAscii(static_cast<char>(c.unicode())));
+    }
+    return result;
 }
 
 } // namespace forms

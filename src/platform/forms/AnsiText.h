@@ -12,4 +12,8 @@ namespace forms {
 QString fromAnsi(std::string_view text);
 std::string toAnsi(const QString& text);
 
+// The shown text with only the letters a to z made capitals, as every comparison without
+// regard to case does (the same rule as text::upperAscii for table text).
+QString upperAscii(const QString& text);
+
 } // namespace forms

@@ -1,5 +1,6 @@
 #include "platform/forms/HelpViewer.h"
 
+#include "platform/forms/AnsiText.h"
 #include "platform/forms/MessageBox.h"
 
 #include <QDialog>
@@ -32,16 +33,6 @@ QString& helpTitle() {
 HelpHandler& installedHandler() {
     static HelpHandler handler;
     return handler;
-}
-
-// Only a to z are folded, as every case-blind comparison of the program does.
-QString asciiUpper(const QString& text) {
-    QString result = text;
-    for (QChar& ch : result) {
-        if (ch >= QLatin1Char('a') && ch <= QLatin1Char('z'))
-            ch = QChar(ch.unicode() - 'a' + 'A');
-    }
-    return result;
 }
 
 class HelpWindow : public QDialog {
@@ -187,14 +178,14 @@ QString findHelpAnchor(const QString& html, const QString& keyword) {
     static const QRegularExpression anchors(
         R"re(<a\s[^>]*?\b(?:name|id)\s*=\s*(?:"([^"]*)"|'([^']*)'))re",
         QRegularExpression::CaseInsensitiveOption);
-    const QString wanted = asciiUpper(keyword.trimmed());
+    const QString wanted = upperAscii(keyword.trimmed());
     if (wanted.isEmpty())
         return {};
     auto matches = anchors.globalMatch(html);
     while (matches.hasNext()) {
         const QRegularExpressionMatch match = matches.next();
         const QString name = match.captured(1).isNull() ? match.captured(2) : match.captured(1);
-        if (asciiUpper(name.trimmed()) == wanted)
+        if (upperAscii(name.trimmed()) == wanted)
             return name;
     }
     return {};
