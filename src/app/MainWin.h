@@ -286,6 +286,8 @@ private:
     void createOptionsMenu();
     void createToolsAndHelpMenus();
     void connectControls();
+    void connectFormatMenus();       // MainWinFormats.cpp
+    void connectPresentationMenus(); // MainWinPresentation.cpp
     void setDefaultViewerColumns();
 
     // creation and closing (MainWinStartup.cpp)

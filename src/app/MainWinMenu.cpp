@@ -200,27 +200,13 @@ void TMain::createOptionsMenu() {
     connect(MenuButtons, &QAction::triggered, this, &TMain::MenuButtonsClick);
     connect(MenuNoButtons, &QAction::triggered, this, &TMain::MenuNoButtonsClick);
 
-    // Screen sizes, colours, lists, formats and fonts belong to windows that later steps build;
-    // a check mark changes only when those steps say so, so a click puts the mark back.
+    connectFormatMenus();
+    connectPresentationMenus();
+    // The data lists belong to the record editor, which a later step builds.
     const auto notBuilt = [this] { showNotBuiltYet(); };
-    for (QAction* item : {N640x480, N800x600, N1024x768, N1280x1024, MenuCurrencyUS,
-                          MenuCurrencyWin, MenuNumericUS, MenuNumericWin, MenuDateLeadingZeros}) {
-        connect(item, &QAction::triggered, this, [item, notBuilt](bool checked) {
-            item->setChecked(!checked);
-            notBuilt();
-        });
-    }
-    for (QAction* item : MenuDateFormats) {
-        connect(item, &QAction::triggered, this, [item, notBuilt](bool checked) {
-            item->setChecked(!checked);
-            notBuilt();
-        });
-    }
     for (QAction* item :
-         {MenuMainColor, MenuEditColor, MenuSearchColor, MenuReportColor, MenuConfigColor,
-          MenuAllColor, MenuSaveDefaults, MenuLoadDefaults, MenuMaintainBrand, MenuMaintainLocation,
-          MenuMaintainPurchase, MenuMaintainCategory, MenuMaintainOwner, MenuLabelFont,
-          MenuEditFont, MenuButtonFont})
+         {MenuSaveDefaults, MenuLoadDefaults, MenuMaintainBrand, MenuMaintainLocation,
+          MenuMaintainPurchase, MenuMaintainCategory, MenuMaintainOwner})
         connect(item, &QAction::triggered, this, notBuilt);
 }
 
@@ -236,7 +222,7 @@ void TMain::createToolsAndHelpMenus() {
     MenuTips = addItem(MenuHelp, "MenuTips", "&Review \"Tips of the Day\"");
 
     const auto notBuilt = [this] { showNotBuiltYet(); };
-    for (QAction* item : {MenuSearchReplace, MenuRebuild, MenuPack, MenuTips})
+    for (QAction* item : {MenuSearchReplace, MenuRebuild, MenuPack})
         connect(item, &QAction::triggered, this, notBuilt);
     connect(MenuContents, &QAction::triggered, this, &TMain::DoHelp);
 }
