@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/DisplayFormats.h"
 #include "model/Settings.h"
 #include "platform/dbase/Table.h"
 #include "platform/forms/DataSource.h"
@@ -41,6 +42,7 @@ public:
     Settings settings;
     SettingsContext settingsContext;
     ProgramState program;
+    DisplayFormats formats; // how dates, numbers and money are shown and read
 
     // folder + "/" + table name of the open database; empty while none has been opened.
     QString basePath;
