@@ -328,6 +328,19 @@ private:
     void ApplyFonts();
     void SetColors();
 
+    // -- display formats (MainWinFormats.cpp) ---------------------------------------------------
+    void MenuDateLeadingZerosClick();
+    // The twelve date format items: number 1 is MenuDateMDYSlash, 12 MenuDateDMYDotYr.
+    void MenuDateFormatClick(int number);
+    void MenuCurrencyUSClick();
+    void MenuCurrencyWinClick();
+    void MenuNumericUSClick();
+    void MenuNumericWinClick();
+    // The check marks of the three format menus follow the open database's display formats.
+    void showFormatChecks();
+    // Reads the table's current records again, so the viewer shows its dates in a new format.
+    void refreshViewerDates();
+
     // shows the one notice for commands whose windows are not built yet
     void showNotBuiltYet();
     void setBrowseModeControls();

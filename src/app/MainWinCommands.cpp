@@ -3,6 +3,7 @@
 
 #include "app/MainWin.h"
 
+#include "model/DisplayFormats.h"
 #include "model/HelpFile.h"
 #include "platform/forms/DataSource.h"
 #include "platform/forms/DbGrid.h"
@@ -16,6 +17,19 @@
 #include <QToolButton>
 
 namespace app {
+
+namespace {
+
+// Reads the formats when a cell is drawn, so a new date format shows at the next refresh; a
+// stored date that is no real day shows as it is stored rather than not at all.
+forms::CellFormatter dateCellText(const model::DisplayFormats& formats) {
+    return [&formats](const dbase::RecordView& record, int field) {
+        const std::optional<dbase::Date> date = record.date(field);
+        return date ? model::dateText(formats, *date) : forms::defaultCellText(record, field);
+    };
+}
+
+} // namespace
 
 void TMain::showNotBuiltYet() {
     // Placeholder: each window named in this notice is built by a later step, which replaces
@@ -71,6 +85,8 @@ void TMain::SetViewerOptions() {
             continue;
         column.title = QString::fromStdString(settings.fieldNames[i]);
         column.width = settings.fieldWidths[i];
+        if (model::ItemFields[i].kind == model::FieldKind::Date)
+            column.formatter = dateCellText(database_.formats);
         columns.push_back(std::move(column));
     }
     ViewerModel->setColumns(std::move(columns));

@@ -4,6 +4,7 @@
 
 #include "find/SortString.h"
 #include "model/AppPaths.h"
+#include "model/DisplayFormats.h"
 #include "model/HelpFile.h"
 #include "model/ItemTable.h"
 #include "model/SettingsStore.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
@@ -82,16 +84,8 @@ void TMain::FormCreate(const QStringList& arguments) {
 }
 
 void TMain::checkFormatItems() {
-    // The date pattern and the number formats themselves come with the display formats; here
-    // the menu shows the choices read.
-    const int format = settings.dateFormat;
-    if (format >= 1 && format <= static_cast<int>(MenuDateFormats.size()))
-        MenuDateFormats[format - 1]->setChecked(true);
-    MenuDateLeadingZeros->setChecked(settings.dateLeadingZeros);
-    MenuCurrencyUS->setChecked(settings.currencyFormat == 1);
-    MenuCurrencyWin->setChecked(settings.currencyFormat == 2);
-    MenuNumericUS->setChecked(settings.numericFormat == 1);
-    MenuNumericWin->setChecked(settings.numericFormat == 2);
+    model::applyStoredFormats(database_.formats, settings);
+    showFormatChecks();
 }
 
 bool TMain::chooseStartDatabase() {
@@ -191,7 +185,7 @@ void TMain::chooseScreenFactor() {
 }
 
 void TMain::LoadIntlSettings() {
-    // Nothing yet: the regional values come with the display formats, a later step.
+    model::LoadIntlSettings(database_.formats, QLocale::system());
 }
 
 void TMain::CheckForConversion() {
