@@ -1,11 +1,11 @@
 #include "platform/dbase/DbfHeader.h"
 
 #include "platform/dbase/DatabaseError.h"
+#include "platform/dbase/DbaseNames.h"
 #include "platform/dbase/FileIo.h"
 #include "platform/text/AsciiCase.h"
 #include "platform/text/Cp1252.h"
 
-#include <cctype>
 #include <ctime>
 
 namespace dbase {
@@ -198,12 +198,7 @@ void checkFieldDefs(const std::vector<FieldDef>& fields) {
     }
     long recordLength = 1;
     for (const FieldDef& f : fields) {
-        bool nameOk = !f.name.empty() && f.name.size() <= 10 &&
-                      std::isalpha(static_cast<unsigned char>(f.name[0]));
-        for (char c : f.name) {
-            nameOk = nameOk && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
-        }
-        if (!nameOk) {
+        if (!isDbaseName(f.name)) {
             throw DatabaseError("Invalid field name: \"" + text::utf8FromCp1252(f.name) + "\"");
         }
         bool sizeOk = false;

@@ -16,7 +16,6 @@
 #include "platform/text/Cp1252.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+#include "platform/dbase/DbaseNames.h"
 #include "platform/dbase/TableImpl.h"
 
 namespace dbase {
@@ -6,12 +7,7 @@ void Table::addIndex(const std::string& name, const std::string& expression) {
     Impl& d = *impl_;
     d.requireWritable();
     d.leaveEditing(*this);
-    bool nameOk =
-        !name.empty() && name.size() <= 10 && std::isalpha(static_cast<unsigned char>(name[0]));
-    for (char c : name) {
-        nameOk = nameOk && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
-    }
-    if (!nameOk) {
+    if (!isDbaseName(name)) {
         throw DatabaseError("Invalid index tag name: \"" + text::utf8FromCp1252(name) + "\"");
     }
     if (d.findTag(name)) {

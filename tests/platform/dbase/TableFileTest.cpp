@@ -76,6 +76,9 @@ TEST(TableFile, CreateRefusesBadDefinitions) {
     const std::vector<std::vector<dbase::FieldDef>> cases = {
         {},
         {{"TOOLONGNAME", FieldType::Character, 5}},
+        {{"1ST", FieldType::Character, 5}},
+        {{"A-B", FieldType::Character, 5}},
+        {{"CAF\xC9", FieldType::Character, 5}}, // a letter in Windows-1252 only
         {{"N", FieldType::Numeric, 21}},
         {{"N", FieldType::Numeric, 5, 4}},
         {{"D", FieldType::Date, 6}},
