@@ -2,6 +2,7 @@
 
 #include "platform/fileio/FileIo.h"
 #include "platform/fileio/TempFile.h"
+#include "platform/text/AsciiCase.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -28,15 +29,6 @@ std::string_view Trim(std::string_view text) {
     while (!text.empty() && IsBlank(text.back()))
         text.remove_suffix(1);
     return text;
-}
-
-// Only a-z are folded: names match the way the program's capitals comparison works.
-std::string Capitals(std::string_view text) {
-    std::string result(text);
-    for (char& c : result)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return result;
 }
 
 std::string_view Unquote(std::string_view value) {
@@ -110,14 +102,14 @@ ProfileDocument::Line ProfileDocument::MakeLine(std::string text, std::string_vi
         std::size_t close = content.find(']');
         if (close != std::string_view::npos) {
             line.kind = LineKind::Section;
-            line.name = Capitals(Trim(content.substr(1, close - 1)));
+            line.name = Trim(content.substr(1, close - 1));
         }
         return line;
     }
     std::size_t equals = content.find('=');
     if (equals != std::string_view::npos) {
         line.kind = LineKind::Key;
-        line.name = Capitals(Trim(content.substr(0, equals)));
+        line.name = Trim(content.substr(0, equals));
     }
     return line;
 }
@@ -175,9 +167,10 @@ ProfileDocument ProfileDocument::Load(const std::string& path) {
 }
 
 std::size_t ProfileDocument::FindSection(std::string_view section) const {
-    const std::string wanted = Capitals(Trim(section));
+    const std::string_view wanted = Trim(section);
     for (std::size_t i = 0; i < lines_.size(); ++i)
-        if (lines_[i].kind == LineKind::Section && lines_[i].name == wanted)
+        if (lines_[i].kind == LineKind::Section &&
+            text::equalsIgnoringAsciiCase(lines_[i].name, wanted))
             return i;
     return std::string::npos;
 }
@@ -190,10 +183,11 @@ std::size_t ProfileDocument::SectionEnd(std::size_t header) const {
 }
 
 std::size_t ProfileDocument::FindKey(std::size_t header, std::string_view key) const {
-    const std::string wanted = Capitals(Trim(key));
+    const std::string_view wanted = Trim(key);
     const std::size_t end = SectionEnd(header);
     for (std::size_t i = header + 1; i < end; ++i)
-        if (lines_[i].kind == LineKind::Key && lines_[i].name == wanted)
+        if (lines_[i].kind == LineKind::Key &&
+            text::equalsIgnoringAsciiCase(lines_[i].name, wanted))
             return i;
     return std::string::npos;
 }
@@ -245,7 +239,11 @@ void ProfileDocument::Write(std::string_view section, std::string_view key,
     if (header == std::string::npos) {
         if (!lines_.empty() && !Trim(lines_.back().text).empty())
             insertAt(lines_.size(), "");
-        insertAt(lines_.size(), "[" + std::string(Trim(section)) + "]");
+        // Appended to, not "[" + a temporary: GCC 12 at -O3 warns falsely (-Wrestrict) there.
+        std::string sectionLine = "[";
+        sectionLine += Trim(section);
+        sectionLine += ']';
+        insertAt(lines_.size(), std::move(sectionLine));
         insertAt(lines_.size(), std::string(Trim(key)) + "=" + cleanValue);
         return;
     }

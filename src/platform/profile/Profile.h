@@ -67,7 +67,7 @@ private:
         std::string text;        // without its line end
         std::string_view ending; // "\n", "\r\n" or "" (a last line without one); a literal
         LineKind kind = LineKind::Other;
-        std::string name; // section or key name, trimmed and in capitals, for matching
+        std::string name; // section or key name, trimmed, matched without regard to a-z case
     };
     static Line MakeLine(std::string text, std::string_view ending);
 
