@@ -38,7 +38,8 @@ public:
     TempFile& operator=(const TempFile&) = delete;
 
     int fd() const { return file_.fd(); }
-    const std::string& path() const { return file_.path(); }
+    // The file it replaces: what a failure names, since the new file is gone by then.
+    const std::string& target() const { return file_.target(); }
     // Syncs the data, renames it over the target and syncs the folder.
     void commit();
     // Hands over the descriptor (after commit it refers to the target).

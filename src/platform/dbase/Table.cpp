@@ -127,7 +127,7 @@ void Table::create(const std::string& path, const std::vector<FieldDef>& fields)
     TempFile file(path);
     ByteLock hold = ByteLock::tryAcquire(file.fd(), OpenLockOffset, ByteLock::Kind::Write);
     header.push_back(EndOfFileMarker);
-    writeAt(file.fd(), header.data(), header.size(), 0, file.path());
+    writeAt(file.fd(), header.data(), header.size(), 0, file.target());
     file.commit();
     std::string index = resolveIndexPath(path);
     if (fileExists(index)) {

@@ -108,19 +108,19 @@ void Table::pack() {
             ++live;
             out.append(record, d.recordLength());
             if (out.size() >= ScanBlockBytes) {
-                writeAt(file.fd(), out.data(), out.size(), at, file.path());
+                writeAt(file.fd(), out.data(), out.size(), at, file.target());
                 at += out.size();
                 out.clear();
             }
         }
     });
     out.push_back(EndOfFileMarker);
-    writeAt(file.fd(), out.data(), out.size(), at, file.path());
+    writeAt(file.fd(), out.data(), out.size(), at, file.target());
     std::string stampAndCount = encodeDateAndCount(live);
     std::memcpy(head.data() + 1, stampAndCount.data(), stampAndCount.size());
     // The records move, so the index file is behind them until it is written anew.
     head[IndexBehindOffset] = d.tags.empty() ? 0 : 1;
-    writeAt(file.fd(), head.data(), head.size(), 0, file.path());
+    writeAt(file.fd(), head.data(), head.size(), 0, file.target());
     file.commit();
 
     d.openLock.release();

@@ -14,6 +14,11 @@ using ::testing::HasSubstr;
 
 namespace {
 
+// Every way a safe write can fail, on the table and the new file beside it.
+const auto AllFaults =
+    ::testing::Values(testsupport::shortWriteOn("T.DBF"), testsupport::failedSyncOn("T.DBF"),
+                      testsupport::failedRenameOn("T.DBF"), testsupport::fullDiskOn("T.DBF"));
+
 // An exclusive table of a, b, c, d with b deleted, so that a pack has a record to drop.
 class PackFault : public ::testing::TestWithParam<testsupport::FaultCase> {
 protected:
@@ -61,12 +66,7 @@ TEST_P(PackFaultKeepsTheTable, WholeAndReportsTheReason) {
     EXPECT_EQ(table.info().physicalRecords, 3u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, PackFaultKeepsTheTable,
-                         ::testing::Values(testsupport::shortWriteOn("T.DBF"),
-                                           testsupport::failedSyncOn("T.DBF"),
-                                           testsupport::failedRenameOn("T.DBF"),
-                                           testsupport::fullDiskOn("T.DBF")),
-                         testsupport::FaultName());
+INSTANTIATE_TEST_SUITE_P(Faults, PackFaultKeepsTheTable, AllFaults, testsupport::FaultName());
 
 class PackFaultNamesTheTable : public PackFault {};
 
@@ -74,9 +74,32 @@ TEST_P(PackFaultNamesTheTable, ByItsPath) {
     EXPECT_THAT(failedPack(), HasSubstr(table.path()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, PackFaultNamesTheTable,
-                         ::testing::Values(testsupport::failedSyncOn("T.DBF"),
-                                           testsupport::failedRenameOn("T.DBF")),
-                         testsupport::FaultName());
+INSTANTIATE_TEST_SUITE_P(Faults, PackFaultNamesTheTable, AllFaults, testsupport::FaultName());
+
+// Creating over an existing table: the old one stays whole, and the message names it, never the
+// new file that is gone by the time anyone reads it.
+class CreateFault : public ::testing::TestWithParam<testsupport::FaultCase> {};
+
+TEST_P(CreateFault, KeepsTheOldTableAndNamesIt) {
+    TempFolder dir;
+    const std::string path = dir.file("T.DBF");
+    Table::create(path, {{"OLD", dbase::FieldType::Character, 3}});
+    const std::string before = readAll(path);
+    {
+        const fileio::ScopedFault fault(GetParam().plan);
+        try {
+            Table::create(path, smallFields());
+            ADD_FAILURE() << "the table was reported as created";
+        } catch (const DatabaseError& error) {
+            EXPECT_THAT(error.what(), HasSubstr(path + ":"));
+            EXPECT_THAT(error.what(), HasSubstr(GetParam().reason()));
+        }
+        EXPECT_TRUE(fault.fired());
+    }
+    EXPECT_EQ(readAll(path), before);
+    EXPECT_THAT(testsupport::FileNamesIn(dir.path()), ElementsAre("T.DBF"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, CreateFault, AllFaults, testsupport::FaultName());
 
 } // namespace
