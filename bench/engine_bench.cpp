@@ -163,6 +163,22 @@ void OpenInOrder(benchmark::State& state, const char* tag) {
 BENCHMARK_CAPTURE(OpenInOrder, category, kCategoryTag)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OpenInOrder, purchase, kPurchaseTag)->Unit(benchmark::kMillisecond);
 
+// What a switch-over does: the sort tag made anew from its expression as the table opens, in
+// the open's one read, and written to the index file (synced) before the open returns.
+void OpenDefiningTag(benchmark::State& state) {
+    const BenchTables& t = tables();
+    for (auto _ : state) {
+        dbase::Table table;
+        configure(table, t.tagged, false);
+        table.setIndexName(kCategoryTag);
+        table.defineTagAtOpen(kCategoryTag, kCategoryExpression);
+        table.open();
+        benchmark::DoNotOptimize(table.recordCount());
+    }
+    state.SetItemsProcessed(state.iterations() * t.records);
+}
+BENCHMARK(OpenDefiningTag)->Unit(benchmark::kMillisecond);
+
 // What the search window does: a record filter, then the count of what it lets through.
 void ContainsFilter(benchmark::State& state) {
     const BenchTables& t = tables();

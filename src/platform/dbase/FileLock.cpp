@@ -74,6 +74,13 @@ ByteLock ByteLock::acquire(int fd, std::uint64_t offset, Kind kind) {
     return ByteLock(fd, offset);
 }
 
+void ByteLock::downgrade() {
+    struct flock request = lockRequest(offset_, F_RDLCK);
+    if (::fcntl(fd_, F_OFD_SETLK, &request) != 0) {
+        throw DatabaseError(std::string("Cannot share the table's lock: ") + std::strerror(errno));
+    }
+}
+
 void ByteLock::release() {
     if (fd_ >= 0) {
         struct flock request = lockRequest(offset_, F_UNLCK);

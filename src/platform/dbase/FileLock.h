@@ -31,6 +31,9 @@ public:
     static ByteLock acquire(int fd, std::uint64_t offset, Kind kind);
 
     bool held() const { return fd_ >= 0; }
+    // Turns a held write lock into a read lock in one step: no other holder can take the byte
+    // in between, and readers may join at once.
+    void downgrade();
     void release();
 
 private:

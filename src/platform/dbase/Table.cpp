@@ -67,6 +67,11 @@ const std::string& Table::indexName() const {
     return impl_->indexName;
 }
 
+void Table::defineTagAtOpen(const std::string& name, const std::string& expression) {
+    impl_->requireClosed();
+    impl_->tagToDefine = Impl::TagDefinition{name, expression};
+}
+
 std::string Table::path() const {
     return impl_->isOpen ? impl_->path : resolveTablePath(impl_->folder, impl_->tableName);
 }

@@ -94,6 +94,13 @@ public:
     // While open it reorders at once; a missing tag is a DatabaseError.
     void setIndexName(const std::string& tag);
     const std::string& indexName() const;
+    // Makes the next open (re)define the tag `name` from `expression`, replacing a tag of that
+    // name: its keys are taken in the open's one pass over the records, and the index file is
+    // written before open returns. That open needs write access and the table to itself
+    // ("Table is busy." otherwise); a table configured shared becomes shared as soon as the
+    // index file is written, without closing, so that other runs may open it. Only while
+    // closed; the next open uses the definition up, whether or not it succeeds.
+    void defineTagAtOpen(const std::string& name, const std::string& expression);
     std::string path() const;      // the table file's full path
     std::string indexPath() const; // the production index's path (it may not exist)
 

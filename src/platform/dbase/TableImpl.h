@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,6 +63,11 @@ struct Table::Impl {
     std::string indexName;
     bool exclusive = false;
     bool readOnly = false;
+    struct TagDefinition {
+        std::string name;
+        std::string expression;
+    };
+    std::optional<TagDefinition> tagToDefine; // by the next open
 
     // -- the open file
     bool isOpen = false;
@@ -343,8 +349,13 @@ struct Table::Impl {
     // append lock so that no record changes between the orders and the cleared mark.
     void writeIndexFile();
 
+    // A tag not yet in the index, its name checked and its expression parsed; its keys are still
+    // to be taken.
+    std::unique_ptr<TagOrder> newTag(const std::string& name, const std::string& expression) const;
+
     // -- opening -----------------------------------------------------------------------------
-    void readTagDirectory();
+    // The tags of the index file, but for the one named `replaced` (none when empty).
+    void readTagDirectory(std::string_view replaced);
 
     TagOrder* findTag(const std::string& name) const {
         for (const auto& tag : tags) {

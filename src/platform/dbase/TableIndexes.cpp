@@ -3,22 +3,27 @@
 
 namespace dbase {
 
+std::unique_ptr<TagOrder> Table::Impl::newTag(const std::string& name,
+                                              const std::string& expression) const {
+    if (!isDbaseName(name)) {
+        throw DatabaseError("Invalid index tag name: \"" + text::utf8FromCp1252(name) + "\"");
+    }
+    if (tags.size() >= MaxTags) {
+        throw DatabaseError("Too many index tags. " + mdxPath);
+    }
+    MdxTagInfo info;
+    info.name = text::upperAscii(name);
+    return std::make_unique<TagOrder>(info, KeyExpression::parse(expression, header.fields));
+}
+
 void Table::addIndex(const std::string& name, const std::string& expression) {
     Impl& d = *impl_;
     d.requireWritable();
     d.leaveEditing(*this);
-    if (!isDbaseName(name)) {
-        throw DatabaseError("Invalid index tag name: \"" + text::utf8FromCp1252(name) + "\"");
-    }
     if (d.findTag(name)) {
         throw DatabaseError("Index already exists. " + text::utf8FromCp1252(name));
     }
-    if (d.tags.size() >= MaxTags) {
-        throw DatabaseError("Too many index tags. " + d.mdxPath);
-    }
-    MdxTagInfo info;
-    info.name = text::upperAscii(name);
-    auto tag = std::make_unique<TagOrder>(info, KeyExpression::parse(expression, d.header.fields));
+    std::unique_ptr<TagOrder> tag = d.newTag(name, expression);
     d.flushPending();
     tag->reserve(d.records);
     d.scan(1, d.records, [&](std::uint32_t, const char* record) { tag->appendKey(record); });

@@ -1,6 +1,8 @@
 // Reading the table: records, tag directory and the orders built from them.
 #include "platform/dbase/TableImpl.h"
 
+#include <utility>
+
 namespace dbase {
 
 const char* Table::Impl::recordBytes(std::uint32_t recNo) {
@@ -180,7 +182,7 @@ void Table::Impl::settleCursor(std::uint32_t wanted) {
     placeAt(std::min(row, visible.size() - 1));
 }
 
-void Table::Impl::readTagDirectory() {
+void Table::Impl::readTagDirectory(std::string_view replaced) {
     tags.clear();
     unusableTags.clear();
     if (header.readOnlyFormat || !header.mdxFlag) {
@@ -206,6 +208,9 @@ void Table::Impl::readTagDirectory() {
         }
     };
     for (MdxTagInfo& info : readMdxDirectory(mdxPath)) {
+        if (!replaced.empty() && text::equalsIgnoringAsciiCase(info.name, replaced)) {
+            continue; // its old expression no longer matters, even one that cannot be used
+        }
         std::string problem;
         const bool conditional = !info.filter.empty();
         if (conditional) {
@@ -305,10 +310,15 @@ void Table::Impl::catchUpIndexAfterCrash() {
 
 void Table::Impl::open() {
     requireClosed();
+    // A definition is for this open alone: after a failure it must not reach the next table.
+    const std::optional<TagDefinition> defining = std::exchange(tagToDefine, std::nullopt);
     path = resolveTablePath(folder, tableName);
     mdxPath = resolveIndexPath(path);
     if (!fileExists(path)) {
         throw DatabaseError("Table does not exist: " + path);
+    }
+    if (defining && readOnly) {
+        throw DatabaseError("Table is read-only. " + path);
     }
     // An exclusive hold is a write lock, which needs a handle open for writing even when
     // the table is only read; a file we may not write falls back to testing for others.
@@ -325,7 +335,9 @@ void Table::Impl::open() {
     } else {
         fd = openFile(path, O_RDWR);
     }
-    bool writeLock = exclusive && !testOnly;
+    // A tag is defined with the table to ourselves, so that no run reads the index file while
+    // it is replaced.
+    bool writeLock = (exclusive || defining) && !testOnly;
     if (!testOnly || !ByteLock::wouldConflict(fd.get(), OpenLockOffset, ByteLock::Kind::Write)) {
         openLock = ByteLock::tryAcquire(fd.get(), OpenLockOffset,
                                         writeLock ? ByteLock::Kind::Write : ByteLock::Kind::Read);
@@ -337,14 +349,25 @@ void Table::Impl::open() {
     try {
         repairsMade.clear();
         readHeaderAndCount();
+        if (defining && !writable()) {
+            throw DatabaseError("Table is read-only. " + path);
+        }
         if (writable()) {
             discardUnfinishedAppend();
         }
-        readTagDirectory();
+        readTagDirectory(defining ? std::string_view(defining->name) : std::string_view());
+        if (defining) {
+            tags.push_back(newTag(defining->name, defining->expression));
+        }
         loadAllRecords();
         selected = tagToSelect(indexName);
         rebuildVisible();
-        if (writable() && header.indexBehind) {
+        if (defining) {
+            writeIndexFile();
+            if (!exclusive) {
+                openLock.downgrade();
+            }
+        } else if (writable() && header.indexBehind) {
             catchUpIndexAfterCrash();
         }
         isOpen = true;

@@ -84,6 +84,24 @@ TEST_F(TableSharing, ExclusiveUseIsRefusedAcrossProcesses) {
     }
 }
 
+// The handle that defined a tag as it opened keeps the table open: a shared one lets others in,
+// in this process and in others, but never to exclusive use.
+TEST_F(TableSharing, DefiningATagAtOpenEndsSharedWhenConfiguredShared) {
+    for (bool exclusive : {false, true}) {
+        SCOPED_TRACE(exclusive ? "exclusive" : "shared");
+        Table definer;
+        definer.defineTagAtOpen("BYNAME", "NAME");
+        openTable(definer, dir.path(), "T", exclusive);
+        EXPECT_EQ(opens(dir, false), !exclusive);
+        EXPECT_FALSE(opens(dir, true));
+        pid_t other =
+            runChild([&] { return (opens(dir, false) ? 1 : 0) + (opens(dir, true) ? 2 : 0); });
+        EXPECT_EQ(waitFor(other), exclusive ? 0 : 1);
+        appendTexts(definer, {"a"}); // and it still writes
+    }
+    EXPECT_TRUE(opens(dir, true));
+}
+
 TEST_F(TableSharing, TwoProcessesAppendingAtOnceLoseNothing) {
     constexpr int perChild = 60;
     auto writer = [&](const std::string& prefix) {

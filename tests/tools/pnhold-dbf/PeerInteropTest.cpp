@@ -1,6 +1,7 @@
 // Tables and indexes the engine writes, read by the other dBase tools installed beside us.
 // Every peer must read them without a word on standard error.
 #include "ToolTestSupport.h"
+#include "platform/dbase/Table.h"
 #include "support/PeerScripts.h"
 
 #include <gtest/gtest.h>
@@ -250,7 +251,21 @@ bool peerInstalled(const Peer& peer) {
     return installed(program);
 }
 
-enum class Variant { AsWritten, AfterPack };
+// AfterPack: packed by the tool; TagRedefined: NEWINDEX first made over another expression and
+// then defined anew by the engine as it opened the table.
+enum class Variant { AsWritten, AfterPack, TagRedefined };
+
+std::string variantName(Variant variant) {
+    switch (variant) {
+    case Variant::AsWritten:
+        return "_AsWritten";
+    case Variant::AfterPack:
+        return "_AfterPack";
+    case Variant::TagRedefined:
+        return "_TagRedefined";
+    }
+    return {};
+}
 
 class PeerInterop : public ::testing::TestWithParam<std::tuple<Variant, std::size_t>> {};
 
@@ -261,7 +276,18 @@ TEST_P(PeerInterop, PeerReadsTheTableWithoutComplaint) {
         GTEST_SKIP() << peer.program << " is not installed";
     TempFolder folder;
     PeerTable table{folder.file("ITEMS.DBF"), folder.file("ITEMS.MDX"), 60, 1};
-    writeItemTable(table.dbf, peerItems(), kTags);
+    if (variant == Variant::TagRedefined) {
+        writeItemTable(table.dbf, peerItems(),
+                       {kTags[0], kTags[1], {kTags[2].name, "UPPER(LEFT(BRAND,20))"}});
+        dbase::Table redefining;
+        redefining.setDatabaseName(folder.path());
+        redefining.setTableName("ITEMS.DBF");
+        redefining.defineTagAtOpen(kTags[2].name, kTags[2].expression);
+        redefining.open();
+        redefining.close();
+    } else {
+        writeItemTable(table.dbf, peerItems(), kTags);
+    }
     if (variant == Variant::AfterPack) {
         const ProcessResult packed = runTool({"pack", table.dbf});
         ASSERT_EQ(packed.status, 0) << packed.err;
@@ -272,17 +298,18 @@ TEST_P(PeerInterop, PeerReadsTheTableWithoutComplaint) {
     EXPECT_EQ(peer.check(table), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Peers, PeerInterop,
-    ::testing::Combine(::testing::Values(Variant::AsWritten, Variant::AfterPack),
-                       ::testing::Range<std::size_t>(0, peers().size())),
-    [](const ::testing::TestParamInfo<PeerInterop::ParamType>& info) {
-        std::string name = peers()[std::get<1>(info.param)].name;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c)))
-                c = '_';
-        return name + (std::get<0>(info.param) == Variant::AsWritten ? "_AsWritten" : "_AfterPack");
-    });
+INSTANTIATE_TEST_SUITE_P(Peers, PeerInterop,
+                         ::testing::Combine(::testing::Values(Variant::AsWritten,
+                                                              Variant::AfterPack,
+                                                              Variant::TagRedefined),
+                                            ::testing::Range<std::size_t>(0, peers().size())),
+                         [](const ::testing::TestParamInfo<PeerInterop::ParamType>& info) {
+                             std::string name = peers()[std::get<1>(info.param)].name;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name + variantName(std::get<0>(info.param));
+                         });
 
 } // namespace
 } // namespace tooltest

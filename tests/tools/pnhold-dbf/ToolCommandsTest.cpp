@@ -1,6 +1,8 @@
 // The commands of pnhold-dbf, run as a user runs them, on small tables made here.
 #include "ToolTestSupport.h"
 
+#include "platform/dbase/Table.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -106,6 +108,22 @@ TEST_F(ToolCommands, CheckPassesASoundTable) {
     const ProcessResult r = runTool({"check", table_});
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("sound (6 records, 1 tag checked)"), std::string::npos) << r.out;
+}
+
+// The engine's handle that defined a tag as it opened stays open, shared: the tool checks the
+// index it wrote meanwhile, but may not pack the table from under it.
+TEST_F(ToolCommands, CheckPassesATagDefinedAsTheTableOpenedWhileThatHandleKeepsIt) {
+    dbase::Table table;
+    table.setDatabaseName(folder_.path());
+    table.setTableName("ITEMS.DBF");
+    table.defineTagAtOpen("NewIndex", "UPPER(LEFT(BRAND,20))+ITEM");
+    table.open();
+    const ProcessResult check = runTool({"check", table_});
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    EXPECT_NE(check.out.find("sound (6 records, 2 tags checked)"), std::string::npos) << check.out;
+    const ProcessResult pack = runTool({"pack", table_});
+    EXPECT_NE(pack.status, 0);
+    EXPECT_NE(pack.err.find("Table is busy."), std::string::npos) << pack.err;
 }
 
 TEST_F(ToolCommands, CheckFindsEachKindOfDamage) {
