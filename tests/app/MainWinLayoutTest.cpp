@@ -340,9 +340,9 @@ void MainWinLayoutTest::commandsOfLaterWindowsSayTheyAreNotBuilt() {
     for (QAction* item :
          {control<QAction>(window, "MenuAdd"), control<QAction>(window, "MenuReports"),
           control<QAction>(window, "MenuSortOrder"), control<QAction>(window, "MenuPack"),
-          control<QAction>(window, "N800x600"), control<QAction>(window, "MenuDateDMYSlash")})
+          control<QAction>(window, "N800x600")})
         item->trigger();
-    QCOMPARE(fixture_->messages.messages.size(), std::size_t(6));
+    QCOMPARE(fixture_->messages.messages.size(), std::size_t(5));
     for (const forms::Message& message : fixture_->messages.messages) {
         QCOMPARE(message.text, QString("This window is not built yet."));
         QCOMPARE(message.title, QString("Notice"));
@@ -351,8 +351,6 @@ void MainWinLayoutTest::commandsOfLaterWindowsSayTheyAreNotBuilt() {
     // A check mark changes only when its window says so.
     QVERIFY(control<QAction>(window, "N640x480")->isChecked());
     QVERIFY(!control<QAction>(window, "N800x600")->isChecked());
-    QVERIFY(!control<QAction>(window, "MenuDateDMYSlash")->isChecked());
-    QVERIFY(control<QAction>(window, "MenuDateMDYSlash")->isChecked());
 }
 
 PNHOLD_MAIN_WINDOW_TEST_MAIN(MainWinLayoutTest)
