@@ -10,12 +10,9 @@
 #include "platform/dbase/DatabaseError.h"
 #include "platform/forms/ErrorText.h"
 #include "platform/forms/MessageBox.h"
-#include "platform/text/AsciiCase.h"
 
 #include <QFile>
 #include <QFileInfo>
-
-#include <algorithm>
 
 namespace app {
 
@@ -26,33 +23,6 @@ constexpr const char* Caption = "Pennyhold Inventory 97";
 
 std::string utf8(const QString& text) {
     return text.toStdString();
-}
-
-// Closes a table when the scope ends, also when an error leaves it.
-class CloseOnExit {
-public:
-    explicit CloseOnExit(dbase::Table& table) : table_(table) {}
-    ~CloseOnExit() {
-        if (table_.isOpen()) {
-            try {
-                table_.close();
-            } catch (...) {
-                // Only reached while another error is leaving, which is the one to report.
-            }
-        }
-    }
-    CloseOnExit(const CloseOnExit&) = delete;
-    CloseOnExit& operator=(const CloseOnExit&) = delete;
-
-private:
-    dbase::Table& table_;
-};
-
-bool hasTag(const dbase::Table& table, const std::string& name) {
-    const std::vector<dbase::IndexTagInfo> tags = table.indexTags();
-    return std::any_of(tags.begin(), tags.end(), [&](const dbase::IndexTagInfo& tag) {
-        return text::equalsIgnoringAsciiCase(tag.name, name);
-    });
 }
 
 } // namespace
@@ -152,19 +122,10 @@ void TMain::selectSortIndex(IndexChoice choice) {
         MyTable.setIndexName(SortIndexName);
         return;
     }
-    // The tag is made with the table to ourselves; the caller opens it shared afterwards.
-    MyTable.setIndexName("");
-    MyTable.setExclusive(true);
-    {
-        CloseOnExit closer(MyTable);
-        MyTable.open();
-        if (indexFileExists && hasTag(MyTable, SortIndexName))
-            MyTable.deleteIndex(SortIndexName);
-        MyTable.addIndex(SortIndexName, database_.sortExpression);
-        MyTable.close();
-    }
-    MyTable.setExclusive(false);
+    // The caller's open makes the tag anew in its one read of the table, which it holds to
+    // itself until the index file is written.
     MyTable.setIndexName(SortIndexName);
+    MyTable.defineTagAtOpen(SortIndexName, database_.sortExpression);
 }
 
 bool TMain::switchOver(const QString& path, bool newDatabase) {
