@@ -328,6 +328,27 @@ private:
     void ApplyFonts();
     void SetColors();
 
+    // -- presentation (MainWinPresentation.cpp) -------------------------------------------------
+    void N640x480Click();
+    void N800x600Click();
+    void N1024x768Click();
+    void N1280x1024Click();
+    void chooseWindowSize(int width);
+    void MenuMainColorClick();
+    void MenuEditColorClick();
+    void MenuSearchColorClick();
+    void MenuReportColorClick();
+    void MenuConfigColorClick();
+    void MenuAllColorClick();
+    void ColorSpeedClick();
+    void DoColorConfig(int group);
+    void MenuLabelFontClick();
+    void MenuEditFontClick();
+    void MenuButtonFontClick();
+    void chooseControlFont(model::FontSpec& font);
+    void MenuTipsClick();
+    void showStartupTip();
+
     // -- display formats (MainWinFormats.cpp) ---------------------------------------------------
     void MenuDateLeadingZerosClick();
     // The twelve date format items: number 1 is MenuDateMDYSlash, 12 MenuDateDMYDotYr.
@@ -353,6 +374,7 @@ private:
     reports::TMyReport* myReport_ = nullptr;
     find::TMySearch* mySearch_ = nullptr;
     reports::TPrintSelect* printSelect_ = nullptr;
+    bool startupTipShown_ = false; // the tip of the day comes once per start
 };
 
 } // namespace app

@@ -10,6 +10,8 @@
 #include "platform/forms/HelpViewer.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/TableModel.h"
+#include "ui/Fonts.h"
+#include "ui/WindowColors.h"
 
 #include <QAction>
 #include <QLabel>
@@ -56,8 +58,7 @@ void TMain::showSearchState(bool on) {
     SearchOnLabel->setVisible(on);
 }
 
-// Fonts, viewer options and colours in this order, then the count. The font and colour steps are
-// empty until the colour sets and fonts are built.
+// Fonts, viewer options and colours in this order, then the count.
 void TMain::DoFileSpecific() {
     ApplyFonts();
     SetViewerOptions();
@@ -65,12 +66,17 @@ void TMain::DoFileSpecific() {
     DisplayCount();
 }
 
+// A heading grown to a wider face is centred again.
 void TMain::ApplyFonts() {
-    // Empty until the colour sets and fonts are built: the controls keep their design fonts.
+    ui::ApplyFonts(*this, settings);
+    FormResize();
 }
 
+// The menu bar keeps the desktop's colours; the set colours the area below it.
 void TMain::SetColors() {
-    // Empty until the colour sets and fonts are built: the window keeps its design colours.
+    const ui::ColorControls controls{
+        .window = ClientArea, .majorTitles = {ViewerLabel}, .minorTitles = {NavigatorLabel}};
+    ui::SetColors(settings.colorSets[model::MainColorSet], controls);
 }
 
 void TMain::SetViewerOptions() {

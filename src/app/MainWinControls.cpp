@@ -206,8 +206,7 @@ void TMain::connectControls() {
     route(HelpSpeed, &TMain::DoHelp);
     route(HelpButton, &TMain::DoHelp);
     route(ButtonExit, &TMain::DoExit);
-    // Colour set-up is a window a later step builds.
-    connect(ColorSpeed, &QAbstractButton::clicked, this, [this] { showNotBuiltYet(); });
+    route(ColorSpeed, &TMain::ColorSpeedClick);
     connect(ViewerGrid, &forms::DbGrid::rowDoubleClicked, this, &TMain::ViewerGridDblClick);
 }
 

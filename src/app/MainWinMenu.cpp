@@ -225,6 +225,7 @@ void TMain::createToolsAndHelpMenus() {
     for (QAction* item : {MenuSearchReplace, MenuRebuild, MenuPack})
         connect(item, &QAction::triggered, this, notBuilt);
     connect(MenuContents, &QAction::triggered, this, &TMain::DoHelp);
+    connect(MenuTips, &QAction::triggered, this, &TMain::MenuTipsClick);
 }
 
 } // namespace app

@@ -239,7 +239,13 @@ bool TMain::event(QEvent* event) {
 
 void TMain::FormActivate() {
     MyNavigator->setDataSource(MyDataSource);
-    // The tip of the day comes with a later step.
+    // The tip speaks of start-up: it comes at the first activation only, not each time the user
+    // returns to this window, and not later when tips were switched on meanwhile.
+    if (!startupTipShown_) {
+        startupTipShown_ = true;
+        if (settings.showTips)
+            showStartupTip();
+    }
 }
 
 void TMain::closeEvent(QCloseEvent* event) {

@@ -339,18 +339,14 @@ void MainWinLayoutTest::commandsOfLaterWindowsSayTheyAreNotBuilt() {
     fixture_->messages.messages.clear();
     for (QAction* item :
          {control<QAction>(window, "MenuAdd"), control<QAction>(window, "MenuReports"),
-          control<QAction>(window, "MenuSortOrder"), control<QAction>(window, "MenuPack"),
-          control<QAction>(window, "N800x600")})
+          control<QAction>(window, "MenuSortOrder"), control<QAction>(window, "MenuPack")})
         item->trigger();
-    QCOMPARE(fixture_->messages.messages.size(), std::size_t(5));
+    QCOMPARE(fixture_->messages.messages.size(), std::size_t(4));
     for (const forms::Message& message : fixture_->messages.messages) {
         QCOMPARE(message.text, QString("This window is not built yet."));
         QCOMPARE(message.title, QString("Notice"));
     }
     QCOMPARE(window.editorMode(), model::EditorMode::Add);
-    // A check mark changes only when its window says so.
-    QVERIFY(control<QAction>(window, "N640x480")->isChecked());
-    QVERIFY(!control<QAction>(window, "N800x600")->isChecked());
 }
 
 PNHOLD_MAIN_WINDOW_TEST_MAIN(MainWinLayoutTest)
