@@ -42,7 +42,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         std::string name = "Levels";
         for (int level : info.param.levels) {
-            name += "_" + (level < 0 ? "minus" + std::to_string(-level) : std::to_string(level));
+            // Appended piece by piece: GCC 12 at -O3 sees a false overlap in one joined text.
+            name += '_';
+            if (level < 0)
+                name += "minus";
+            name += std::to_string(level < 0 ? -level : level);
         }
         return name;
     });
