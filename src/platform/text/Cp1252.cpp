@@ -1,6 +1,7 @@
 #include "platform/text/Cp1252.h"
 
 #include <array>
+#include <utility>
 
 namespace text {
 namespace {
@@ -117,24 +118,28 @@ std::string utf8FromCp1252(std::string_view cp1252) {
     return out;
 }
 
-std::string cp1252FromUtf8(std::string_view utf8, bool* lossless) {
-    std::string out;
-    out.reserve(utf8.size());
-    bool exact = true;
+Cp1252Text cp1252CountingReplacements(std::string_view utf8) {
+    Cp1252Text out;
+    out.text.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
         const char32_t c = nextCodePoint(utf8, i);
         const int byte = c == Malformed ? -1 : cp1252ByteFor(c);
         if (byte < 0) {
-            out.push_back('?');
-            exact = false;
+            out.text.push_back('?');
+            ++out.replaced;
         } else {
-            out.push_back(static_cast<char>(byte));
+            out.text.push_back(static_cast<char>(byte));
         }
     }
-    if (lossless) {
-        *lossless = exact;
-    }
     return out;
+}
+
+std::string cp1252FromUtf8(std::string_view utf8, bool* lossless) {
+    Cp1252Text converted = cp1252CountingReplacements(utf8);
+    if (lossless) {
+        *lossless = converted.replaced == 0;
+    }
+    return std::move(converted.text);
 }
 
 } // namespace text

@@ -22,4 +22,12 @@ std::string utf8FromCp1252(std::string_view cp1252);
 // `lossless` (when given) tells whether every character made it through unchanged.
 std::string cp1252FromUtf8(std::string_view utf8, bool* lossless = nullptr);
 
+// The same conversion, telling how many characters became '?' (a '?' of the text itself is not
+// counted), for callers that report what a conversion could not keep.
+struct Cp1252Text {
+    std::string text;
+    std::size_t replaced = 0;
+};
+Cp1252Text cp1252CountingReplacements(std::string_view utf8);
+
 } // namespace text

@@ -101,4 +101,25 @@ TEST(Cp1252, MalformedUtf8BecomesQuestionMarksAndTheNextCharacterSurvives) {
     }
 }
 
+// Import reports how many characters a table's text lost on its way in; a question mark that
+// was in the text all along is not one of them.
+TEST(Cp1252, ConversionCountsTheCharactersItReplaced) {
+    struct Case {
+        std::string utf8;
+        std::string cp1252;
+        std::size_t replaced;
+    };
+    const Case cases[] = {
+        {"caf\u00E9?", "caf\xE9?", 0},
+        {"\u041F\u0440\u0438 \u20AC", "??? \x80", 3},
+        {"\xE2\x82x\U0001F600", "?x?", 2},
+        {"", "", 0},
+    };
+    for (const Case& c : cases) {
+        const text::Cp1252Text converted = text::cp1252CountingReplacements(c.utf8);
+        EXPECT_EQ(converted.text, c.cp1252) << c.utf8;
+        EXPECT_EQ(converted.replaced, c.replaced) << c.utf8;
+    }
+}
+
 } // namespace
