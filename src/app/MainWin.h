@@ -1,5 +1,6 @@
 #pragma once
 
+#include "find/SortIndex.h"
 #include "model/EditorMode.h"
 #include "model/OpenDatabase.h"
 #include "platform/dbase/Table.h"
@@ -309,11 +310,7 @@ private:
     bool switchOver(const QString& path, bool newDatabase);
     void switchOverSteps(const QString& path, bool newDatabase);
     // How the sort index "NewIndex" is chosen when a database is opened.
-    enum class IndexChoice {
-        ReuseOrCreate, // start-up: an existing index file is used as it is
-        Rebuild,       // a switch-over: the tag is made anew from the sort expression
-        KeepExisting,  // the table is in use elsewhere: no index is changed
-    };
+    using IndexChoice = find::SortIndexChoice;
     void selectSortIndex(IndexChoice choice);
     void setDatabasePaths(const QString& path);
     // Closes the open table and names it after the file at path.

@@ -3,6 +3,7 @@
 
 #include "app/MainWin.h"
 
+#include "find/Sort1.h"
 #include "model/DisplayFormats.h"
 #include "model/HelpFile.h"
 #include "platform/forms/DataSource.h"
@@ -180,7 +181,8 @@ void TMain::DoRestore() {
 }
 
 void TMain::DoSortOrder() {
-    showNotBuiltYet();
+    find::TMySortOrder sortOrder(this, database_);
+    sortOrder.exec();
 }
 
 void TMain::DoHelp() {

@@ -18,7 +18,6 @@ namespace app {
 
 namespace {
 
-constexpr const char* SortIndexName = "NewIndex";
 constexpr const char* Caption = "Pennyhold Inventory 97";
 
 std::string utf8(const QString& text) {
@@ -109,23 +108,7 @@ void TMain::setDatabasePaths(const QString& path) {
 }
 
 void TMain::selectSortIndex(IndexChoice choice) {
-    if (database_.sortExpression.empty()) {
-        MyTable.setIndexName("");
-        return;
-    }
-    const bool indexFileExists = QFile::exists(QString::fromStdString(MyTable.indexPath()));
-    if (choice == IndexChoice::KeepExisting) {
-        MyTable.setIndexName(indexFileExists ? SortIndexName : "");
-        return;
-    }
-    if (choice == IndexChoice::ReuseOrCreate && indexFileExists) {
-        MyTable.setIndexName(SortIndexName);
-        return;
-    }
-    // The caller's open makes the tag anew in its one read of the table, which it holds to
-    // itself until the index file is written.
-    MyTable.setIndexName(SortIndexName);
-    MyTable.defineTagAtOpen(SortIndexName, database_.sortExpression);
+    find::prepareSortIndex(MyTable, database_.sortExpression, choice);
 }
 
 bool TMain::switchOver(const QString& path, bool newDatabase) {

@@ -4,7 +4,20 @@
 
 namespace find {
 
-std::string BuildSortString(const SortLevels& levels) {
+int readSortLevel(int stored) {
+    return stored >= 0 && stored <= model::ItemFieldCount ? stored : 0;
+}
+
+SortLevels readSortLevels(const SortLevels& stored) {
+    SortLevels levels{};
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        levels[i] = readSortLevel(stored[i]);
+    }
+    return levels;
+}
+
+std::string BuildSortString(const SortLevels& stored) {
+    const SortLevels levels = readSortLevels(stored);
     int setLevels = 0;
     for (int level : levels) {
         if (level > 0) {
@@ -19,7 +32,7 @@ std::string BuildSortString(const SortLevels& levels) {
 
     std::string expression;
     for (int level : levels) {
-        if (level < 1 || level > model::ItemFieldCount) {
+        if (level == 0) {
             continue;
         }
         const model::ItemField& field = model::ItemFields[static_cast<std::size_t>(level - 1)];

@@ -34,8 +34,9 @@ INSTANTIATE_TEST_SUITE_P(
                     SortCase{{0, 0, 0, 0}, ""},
                     // The same field twice is kept twice.
                     SortCase{{2, 2, 0, 0}, "Upper(Left(Brand,40))+Upper(Left(Brand,40))"},
-                    // A level outside 1..22 adds nothing but still narrows the character parts.
-                    SortCase{{30, 1, 0, 0}, "Upper(Left(Item,40))"}, SortCase{{23, 0, 0, 0}, ""},
+                    // A stored level outside 0..22 reads as none: it adds nothing and leaves
+                    // the character parts their whole width.
+                    SortCase{{30, 1, 0, 0}, "Upper(Left(Item,80))"}, SortCase{{23, 0, 0, 0}, ""},
                     // Negative levels (no selection in a list) count as none.
                     SortCase{{-1, 15, 0, 22}, "DTOS(WarDate)+Upper(Left(UserDef4,40))"},
                     SortCase{{13, 18, 0, 0}, "STR(RepCost,12,2)+STR(Value,12,2)"}),
