@@ -2,7 +2,6 @@
 
 #include "platform/dbase/DatabaseError.h"
 #include "platform/dbase/DbaseNames.h"
-#include "platform/dbase/FileIo.h"
 #include "platform/text/AsciiCase.h"
 #include "platform/text/Cp1252.h"
 
@@ -11,15 +10,6 @@
 namespace dbase {
 
 namespace {
-
-std::uint16_t readU16(const unsigned char* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
-std::uint32_t readU32(const unsigned char* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
 
 void putU16(std::string& out, std::size_t at, unsigned value) {
     out[at] = static_cast<char>(value & 0xFF);
@@ -32,64 +22,6 @@ void putU32(std::string& out, std::size_t at, std::uint32_t value) {
     }
 }
 
-[[noreturn]] void damaged(const std::string& path, const std::string& fault) {
-    throw DatabaseError("Damaged table " + path + ": " + fault);
-}
-
-bool writableVersion(std::uint8_t version) {
-    return version == 0x03 || version == 0x83 || version == 0x8B;
-}
-
-bool readOnlyVersion(std::uint8_t version) {
-    return version == 0x02 || version == 0x30 || version == 0xF5 || version == 0xFB;
-}
-
-std::string descriptorName(const unsigned char* d) {
-    std::string name;
-    for (int i = 0; i < 11 && d[i] != 0; ++i) {
-        name.push_back(static_cast<char>(d[i]));
-    }
-    while (!name.empty() && name.back() == ' ') {
-        name.pop_back();
-    }
-    return name;
-}
-
-// Widths the decoders can rely on; anything else is a damaged descriptor.
-bool plausibleField(FieldType type, int length, int decimals) {
-    switch (type) {
-    case FieldType::Character:
-    case FieldType::Memo:
-        return length >= 1;
-    case FieldType::Numeric:
-    case FieldType::Float:
-        return length >= 1 && decimals < length;
-    case FieldType::Date:
-        return length == 8;
-    case FieldType::Logical:
-        return length == 1;
-    }
-    return false;
-}
-
-// A type letter for a message: the character when it shows, else its code.
-std::string typeText(unsigned char code) {
-    if (code < 0x20 || code == 0x7F) {
-        return "code " + std::to_string(code);
-    }
-    // Appended rather than written as "'" + text + "'": GCC 12 at -O3 takes that sum for an
-    // overlapping copy and warns (-Wrestrict) where nothing overlaps.
-    std::string shown(1, '\'');
-    shown += text::utf8FromCp1252(std::string_view(reinterpret_cast<const char*>(&code), 1));
-    shown += '\'';
-    return shown;
-}
-
-bool knownType(char letter) {
-    return letter == 'C' || letter == 'N' || letter == 'F' || letter == 'D' || letter == 'L' ||
-           letter == 'M';
-}
-
 void today(std::string& out, std::size_t at) {
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -100,94 +32,6 @@ void today(std::string& out, std::size_t at) {
 }
 
 } // namespace
-
-DbfHeader readHeader(int fd, std::uint64_t fileSize, const std::string& path) {
-    unsigned char head[FileHeaderSize];
-    if (fileSize < FileHeaderSize + 1 ||
-        readAt(fd, head, FileHeaderSize, 0, path) != FileHeaderSize) {
-        throw DatabaseError("Not a dBase table: " + path);
-    }
-    DbfHeader header;
-    header.version = head[0];
-    if (!writableVersion(header.version) && !readOnlyVersion(header.version)) {
-        throw DatabaseError("Not a dBase table: " + path);
-    }
-    header.readOnlyFormat = readOnlyVersion(header.version);
-    header.updateYear = head[1];
-    header.updateMonth = head[2];
-    header.updateDay = head[3];
-    header.recordCount = readU32(head + 4);
-    header.headerLength = readU16(head + 8);
-    header.recordLength = readU16(head + 10);
-    header.mdxFlag = head[MdxFlagOffset] == 1;
-    header.indexBehind = head[IndexBehindOffset] != 0;
-    header.languageDriver = head[29];
-
-    if (header.headerLength < static_cast<int>(FileHeaderSize + DescriptorSize + 1)) {
-        damaged(path, "the header length " + std::to_string(header.headerLength) +
-                          " is too small for one field");
-    }
-    if (static_cast<std::uint64_t>(header.headerLength) > fileSize) {
-        damaged(path, "the header length " + std::to_string(header.headerLength) +
-                          " is larger than the file");
-    }
-    std::string table(static_cast<std::size_t>(header.headerLength), '\0');
-    if (readAt(fd, table.data(), table.size(), 0, path) != table.size()) {
-        damaged(path, "the header could not be read whole");
-    }
-    const auto* bytes = reinterpret_cast<const unsigned char*>(table.data());
-
-    int offset = 1;
-    std::size_t at = FileHeaderSize;
-    bool terminated = false;
-    while (at + DescriptorSize <= table.size()) {
-        if (bytes[at] == FieldTableEnd) {
-            terminated = true;
-            break;
-        }
-        const unsigned char* d = bytes + at;
-        int number = static_cast<int>(header.fields.size()) + 1;
-        char letter = static_cast<char>(d[11]);
-        if (!knownType(letter)) {
-            damaged(path,
-                    "field " + std::to_string(number) + " has the unknown type " + typeText(d[11]));
-        }
-        FieldLayout field;
-        field.def.name = descriptorName(d);
-        field.def.type = static_cast<FieldType>(letter);
-        field.def.length = d[16];
-        field.def.decimals = field.def.type == FieldType::Character ? 0 : d[17];
-        field.offset = offset;
-        if (field.def.name.empty()) {
-            damaged(path, "field " + std::to_string(number) + " has no name");
-        }
-        const std::string shownName = text::utf8FromCp1252(field.def.name);
-        if (field.def.length == 0) {
-            damaged(path, "field " + shownName + " has a length of 0");
-        }
-        if (!plausibleField(field.def.type, field.def.length, field.def.decimals)) {
-            damaged(path, "field " + shownName + " has an impossible length " +
-                              std::to_string(field.def.length) + "," +
-                              std::to_string(field.def.decimals));
-        }
-        offset += field.def.length;
-        header.fields.push_back(std::move(field));
-        at += DescriptorSize;
-    }
-    // A last descriptor may end right at the header's end without a terminator; any other
-    // leftover means the field table runs past the header.
-    if (!terminated && at < table.size() && bytes[at] != FieldTableEnd) {
-        damaged(path, "the field table does not fit the header");
-    }
-    if (header.fields.empty()) {
-        damaged(path, "the table has no fields");
-    }
-    if (header.recordLength != offset) {
-        damaged(path, "the record length " + std::to_string(header.recordLength) +
-                          " is not 1 plus the field lengths (" + std::to_string(offset) + ")");
-    }
-    return header;
-}
 
 void checkFieldDefs(const std::vector<FieldDef>& fields) {
     if (fields.empty()) {
@@ -219,6 +63,9 @@ void checkFieldDefs(const std::vector<FieldDef>& fields) {
             break;
         case FieldType::Memo:
             throw DatabaseError("Memo fields cannot be created: " + text::utf8FromCp1252(f.name));
+        default:
+            throw DatabaseError("Fields of type " + std::string(1, static_cast<char>(f.type)) +
+                                " cannot be created: " + text::utf8FromCp1252(f.name));
         }
         if (!sizeOk) {
             throw DatabaseError("Invalid size for field " + text::utf8FromCp1252(f.name) + ": " +

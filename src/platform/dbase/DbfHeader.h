@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/dbase/FieldDef.h"
+#include "platform/dbase/RecordFormat.h"
 
 #include <cstdint>
 #include <string>
@@ -33,11 +34,16 @@ struct DbfHeader {
     bool indexBehind = false; // byte 14
     std::uint8_t languageDriver = 0;
     bool readOnlyFormat = false;
-    std::vector<FieldLayout> fields;
+    TableDialect dialect = TableDialect::Dbase;
+    std::vector<FieldLayout> fields; // the hidden null-flags field is not among them
+    int nullFlagsOffset = -1;        // where it lies instead; none when negative
+    int nullFlagsLength = 0;
 };
 
 // Reads the header of an open table file. Refusals: "Not a dBase table: <path>" when the file
-// is something else, "Damaged table <path>: <fault>" when its layout does not hold together.
+// is something else (naming a version byte it does not know), "unsupported field type 'X' in
+// <path>" for a field it cannot read, "Damaged table <path>: <fault>" when its layout does not
+// hold together.
 DbfHeader readHeader(int fd, std::uint64_t fileSize, const std::string& path);
 
 // Checks field definitions for a new table; throws DatabaseError naming the bad field.

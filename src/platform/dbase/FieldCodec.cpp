@@ -199,8 +199,8 @@ void encodeFieldText(const FieldDef& def, std::string_view text, char* dest) {
         *dest = c;
         return;
     }
-    case FieldType::Memo:
-        break;
+    default:
+        break; // memo fields and the types of other programs are read only
     }
     throw DatabaseError("Field " + nameOf(def) + " cannot be written.");
 }

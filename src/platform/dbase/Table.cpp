@@ -113,6 +113,10 @@ TableInfo Table::info() const {
     info.languageDriver = head[29];
     info.productionIndexFlag = head[MdxFlagOffset] == 1;
     info.readOnlyFormat = d.header.readOnlyFormat;
+    info.plainRecords = d.plainRecords();
+    info.codePage = d.codePageNote;
+    info.memoFile = d.memo ? d.memo->path() : std::string();
+    info.warnings = d.warnings();
     info.repairNote = d.countNote;
     if (!d.repairsMade.empty()) {
         info.repairNote += (info.repairNote.empty() ? "" : " ") + d.repairsMade;

@@ -2,6 +2,8 @@
 
 #include "platform/dbase/DatabaseError.h"
 #include "platform/dbase/FieldDef.h"
+#include "platform/dbase/RecordFormat.h"
+#include "platform/text/Cp1252.h"
 
 #include <cstdint>
 #include <functional>
@@ -23,22 +25,42 @@ struct Date {
 // Read access to one record's fields, by field index (0-based, table field order).
 class RecordView {
 public:
-    RecordView(const char* record, const std::vector<FieldLayout>* fields)
-        : record_(record), fields_(fields) {}
+    // Without a format the record is read as the engine writes its own tables: dBase III/IV,
+    // Windows-1252, no memo file.
+    RecordView(const char* record, const std::vector<FieldLayout>* fields,
+               const RecordFormat* format = nullptr)
+        : record_(record), fields_(fields), format_(format) {}
 
     // The stored bytes of the field, untouched (padding included).
     std::string_view raw(int field) const;
-    // Character fields without trailing blanks; numbers as stored without padding ("-12.2500");
-    // dates as "YYYYMMDD"; logicals "T" or "F"; blank fields (and memo fields) give "".
+    // The value as the table stores it, in the table's code page: character fields up to their
+    // first NUL without trailing blanks; numbers as stored without padding ("-12.2500"); dates
+    // "YYYYMMDD"; date-times "YYYY-MM-DD hh:mm:ss"; logicals "T" or "F"; the binary numbers of
+    // other programs in plain decimals; varying binary fields in hexadecimal; memo fields the
+    // text of their memo. Blank and null fields, numbers of NULs or overflow asterisks, and
+    // pictures and objects give "". No value ever holds a NUL.
     std::string text(int field) const;
+    // The same value decoded to UTF-8 by the table's code page.
+    std::string utf8Text(int field) const;
+    // The same value in Windows-1252, the code page of the program's own tables, with the count
+    // of characters that code page cannot hold, each now "?".
+    text::Cp1252Text windows1252Text(int field) const;
     bool isBlank(int field) const;
-    std::optional<double> number(int field) const; // N and F fields; nullopt when blank
-    std::optional<Date> date(int field) const;     // D fields; nullopt when blank or invalid
+    // N, F and the binary number types; nullopt when blank or not a number.
+    std::optional<double> number(int field) const;
+    // D fields, and the date of date-time fields; nullopt when blank or invalid.
+    std::optional<Date> date(int field) const;
     bool deleted() const { return record_[0] == '*'; }
 
 private:
+    const FieldLayout& layout(int field) const;
+    bool isNull(const FieldLayout& layout) const;
+    std::string memoText(int field) const;
+    const RecordFormat& format() const;
+
     const char* record_;
     const std::vector<FieldLayout>* fields_;
+    const RecordFormat* format_;
 };
 
 struct IndexTagInfo {
@@ -60,9 +82,18 @@ struct TableInfo {
     std::uint8_t languageDriver = 0;
     bool productionIndexFlag = false; // header byte 28
     bool readOnlyFormat = false;      // a format the engine reads but never writes
+    // True when every field is a dBase III/IV type and text is Windows-1252, so that the stored
+    // bytes of a record are its values (padding, NULs and asterisks aside).
+    bool plainRecords = true;
+    std::string codePage; // what text is decoded by, and why: "Windows-1251 (language driver 0xC9)"
+    std::string memoFile; // the memo file read; "" when the table has none
     // What the open found amiss and what it mended: a header that counts more records than
     // the file holds, or (writable opens) what a run that died mid-change had left behind.
     std::string repairNote;
+    // What a read could not take as it stands, one line each: an index file that cannot be
+    // read, a missing or damaged memo file (memos it cannot give read as empty), a code page
+    // that is not to be had. Warnings found while reading records appear once they are read.
+    std::vector<std::string> warnings;
 };
 
 // A dBase table: the table classes of the program talk to this. Configure it while closed

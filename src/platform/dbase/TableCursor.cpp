@@ -125,19 +125,20 @@ RecordView Table::recordAt(int row) const {
     if (row < 0 || static_cast<std::size_t>(row) >= d.visible.size()) {
         throw DatabaseError("There is no row " + std::to_string(row) + ".");
     }
-    return RecordView(d.recordBytes(d.visible[static_cast<std::size_t>(row)]), &d.header.fields);
+    return RecordView(d.recordBytes(d.visible[static_cast<std::size_t>(row)]), &d.header.fields,
+                      &d.format);
 }
 
 RecordView Table::current() const {
     Impl& d = *impl_;
     d.requireOpen();
     if (d.state == State::Edit || d.state == State::Insert) {
-        return RecordView(d.editBuffer.data(), &d.header.fields);
+        return RecordView(d.editBuffer.data(), &d.header.fields, &d.format);
     }
     if (d.currentRow() < 0) {
-        return RecordView(d.blank.data(), &d.header.fields);
+        return RecordView(d.blank.data(), &d.header.fields, &d.format);
     }
-    return RecordView(d.recordBytes(d.cur), &d.header.fields);
+    return RecordView(d.recordBytes(d.cur), &d.header.fields, &d.format);
 }
 
 void Table::setFilter(Filter filter) {

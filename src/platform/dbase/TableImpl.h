@@ -9,6 +9,7 @@
 #include "platform/dbase/FileLock.h"
 #include "platform/dbase/KeyExpression.h"
 #include "platform/dbase/MdxFile.h"
+#include "platform/dbase/MemoFile.h"
 #include "platform/dbase/Table.h"
 #include "platform/dbase/TableNames.h"
 #include "platform/dbase/TagOrder.h"
@@ -80,9 +81,13 @@ struct Table::Impl {
     std::uint32_t records = 0; // whole records we know of, deleted ones included
     std::vector<std::uint8_t> deleted;
     std::uint32_t deletedCount = 0;
-    std::string countNote;      // the header counts more records than the file holds
-    std::string repairsMade;    // what the open mended after a run that died mid-change
-    FileStamp stamp;            // the file as our last read or write left it
+    std::string countNote;   // the header counts more records than the file holds
+    std::string repairsMade; // what the open mended after a run that died mid-change
+    RecordFormat format;     // what the records' bytes need beyond the field layouts
+    std::unique_ptr<MemoFile> memo;
+    std::string codePageNote;              // which code page text is read by, and why
+    std::vector<std::string> openWarnings; // what the open could not take as it stands
+    FileStamp stamp;                       // the file as our last read or write left it
     bool othersChanged = false; // another run wrote before one of our writes moved the stamp
 
     // -- orders
@@ -196,7 +201,7 @@ struct Table::Impl {
         ++visibleGeneration;
     }
     bool passes(const char* record) const {
-        return record[0] != '*' && (!filter || filter(RecordView(record, &header.fields)));
+        return record[0] != '*' && (!filter || filter(RecordView(record, &header.fields, &format)));
     }
 
     // -- reading records ---------------------------------------------------------------------
@@ -369,6 +374,13 @@ struct Table::Impl {
     TagOrder* tagToSelect(const std::string& name) const;
 
     void readHeaderAndCount();
+
+    // The code page, the memo file and the null flags by which records give their values.
+    void prepareRecordFormat();
+    // Every field a dBase III/IV type, text Windows-1252: stored bytes are values as they stand.
+    bool plainRecords() const;
+    // The open's warnings and what reading the memos has met since.
+    std::vector<std::string> warnings() const;
 
     void noteRepair(const std::string& what) {
         repairsMade += (repairsMade.empty() ? "" : " ") + what;

@@ -207,7 +207,18 @@ void Table::Impl::readTagDirectory(std::string_view replaced) {
             return false;
         }
     };
-    for (MdxTagInfo& info : readMdxDirectory(mdxPath)) {
+    std::vector<MdxTagInfo> directory;
+    try {
+        directory = readMdxDirectory(mdxPath);
+    } catch (const DatabaseError& error) {
+        if (writable()) {
+            throw;
+        }
+        // Reading needs no index: the records are there in file order all the same.
+        openWarnings.push_back(std::string(error.what()) + "; the records are read in file order.");
+        return;
+    }
+    for (MdxTagInfo& info : directory) {
         if (!replaced.empty() && text::equalsIgnoringAsciiCase(info.name, replaced)) {
             continue; // its old expression no longer matters, even one that cannot be used
         }
@@ -349,6 +360,7 @@ void Table::Impl::open() {
     try {
         repairsMade.clear();
         readHeaderAndCount();
+        prepareRecordFormat();
         if (defining && !writable()) {
             throw DatabaseError("Table is read-only. " + path);
         }
@@ -391,6 +403,9 @@ void Table::Impl::release() {
     block = {};
     single.clear();
     invalidateReads();
+    format.memo = nullptr;
+    memo.reset();
+    openWarnings.clear();
     openLock.release();
     fd.reset();
     isOpen = false;

@@ -57,20 +57,31 @@ std::string resolveTablePath(const std::string& folder, const std::string& name)
     return found.empty() ? given + ".DBF" : found;
 }
 
+std::string existingFileBeside(const std::string& tablePath, std::string_view extension) {
+    const std::string base =
+        hasTableExtension(tablePath) ? tablePath.substr(0, tablePath.size() - 4) : tablePath;
+    const std::string upper = text::upperAscii(extension);
+    std::string lower = upper;
+    for (char& c : lower) {
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    for (const std::string& candidate : {base + upper, base + lower}) {
+        if (fileExists(candidate)) {
+            return candidate;
+        }
+    }
+    return findIgnoringCase(folderOf(base), fileNameOf(base) + upper);
+}
+
 std::string resolveIndexPath(const std::string& tablePath) {
+    const std::string found = existingFileBeside(tablePath, ".MDX");
+    if (!found.empty()) {
+        return found;
+    }
     std::string base =
         hasTableExtension(tablePath) ? tablePath.substr(0, tablePath.size() - 4) : tablePath;
     bool lowerCase =
         hasTableExtension(tablePath) && tablePath.substr(tablePath.size() - 3) == "dbf";
-    for (const char* extension : {".MDX", ".mdx"}) {
-        if (fileExists(base + extension)) {
-            return base + extension;
-        }
-    }
-    std::string found = findIgnoringCase(folderOf(base), fileNameOf(base) + ".MDX");
-    if (!found.empty()) {
-        return found;
-    }
     return base + (lowerCase ? ".mdx" : ".MDX");
 }
 

@@ -17,4 +17,8 @@ std::string resolveTablePath(const std::string& folder, const std::string& name)
 // new one takes (".mdx" when the table's extension is lower case).
 std::string resolveIndexPath(const std::string& tablePath);
 
+// An existing file beside a table with the table's base name and `extension` (".DBT", any case);
+// "" when there is none.
+std::string existingFileBeside(const std::string& tablePath, std::string_view extension);
+
 } // namespace dbase

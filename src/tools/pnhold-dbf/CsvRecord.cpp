@@ -34,8 +34,8 @@ CsvRecord::CsvRecord(const std::vector<dbase::FieldLayout>& fields) : fields_(fi
         case dbase::FieldType::Logical:
             kind = Kind::Logical;
             break;
-        case dbase::FieldType::Memo:
-            kind = Kind::Empty; // memo texts are not kept with the table
+        default:
+            kind = Kind::Empty; // the decoded dump takes every other type
             break;
         }
         columns_.push_back({f.offset, f.def.length, kind});
@@ -53,31 +53,37 @@ char* CsvRecord::write(char* o, const unsigned char* record) const {
             *o++ = ',';
         first = false;
         const unsigned char* s = record + c.offset;
-        const unsigned char* e = csv::trimRight(s, s + c.length);
+        const unsigned char* e = s + c.length;
         switch (c.kind) {
         case Kind::Text:
-            o = csv::putField(o, s, e);
+            o = csv::putField(o, s, csv::trimRight(s, csv::untilNul(s, e)));
             break;
-        case Kind::Number:
-            o = csv::putField(o, csv::trimLeft(s, e), e);
+        case Kind::Number: {
+            const csv::Span number = csv::trimmedValue(s, e);
+            if (!csv::onlyAsterisks(number)) // asterisks across a field mark an overflow
+                o = csv::putField(o, number.begin, number.end);
             break;
-        case Kind::Date:
-            if (e - s == 8 && isDigits(s, 8)) {
-                o[0] = static_cast<char>(s[0]);
-                o[1] = static_cast<char>(s[1]);
-                o[2] = static_cast<char>(s[2]);
-                o[3] = static_cast<char>(s[3]);
+        }
+        case Kind::Date: {
+            const csv::Span date = csv::trimmedValue(s, e);
+            if (date.end - date.begin == 8 && isDigits(date.begin, 8)) {
+                const unsigned char* d = date.begin;
+                o[0] = static_cast<char>(d[0]);
+                o[1] = static_cast<char>(d[1]);
+                o[2] = static_cast<char>(d[2]);
+                o[3] = static_cast<char>(d[3]);
                 o[4] = '-';
-                o[5] = static_cast<char>(s[4]);
-                o[6] = static_cast<char>(s[5]);
+                o[5] = static_cast<char>(d[4]);
+                o[6] = static_cast<char>(d[5]);
                 o[7] = '-';
-                o[8] = static_cast<char>(s[6]);
-                o[9] = static_cast<char>(s[7]);
+                o[8] = static_cast<char>(d[6]);
+                o[9] = static_cast<char>(d[7]);
                 o += 10;
             } else { // blank, or not a date: shown as stored so nothing is hidden
-                o = csv::putField(o, csv::trimLeft(s, e), e);
+                o = csv::putField(o, date.begin, date.end);
             }
             break;
+        }
         case Kind::Logical:
             switch (*s) {
             case 'T':

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace pnhold_dbf::csv {
@@ -82,6 +83,50 @@ inline const unsigned char* trimLeft(const unsigned char* s, const unsigned char
     while (s < e && *s == ' ')
         ++s;
     return s;
+}
+
+// A text ends at its first NUL; what follows is padding.
+inline const unsigned char* untilNul(const unsigned char* s, const unsigned char* e) {
+    const void* nul = std::memchr(s, 0, static_cast<std::size_t>(e - s));
+    return nul ? static_cast<const unsigned char*>(nul) : e;
+}
+
+struct Span {
+    const unsigned char* begin;
+    const unsigned char* end;
+};
+
+// A number or a date without its padding, which may be blanks or NULs on either side.
+inline Span trimmedValue(const unsigned char* s, const unsigned char* e) {
+    while (s < e && (*s == ' ' || *s == 0))
+        ++s;
+    while (e > s && (e[-1] == ' ' || e[-1] == 0))
+        --e;
+    return {s, untilNul(s, e)};
+}
+
+inline bool onlyAsterisks(Span value) {
+    if (value.begin == value.end)
+        return false;
+    for (const unsigned char* p = value.begin; p < value.end; ++p)
+        if (*p != '*')
+            return false;
+    return true;
+}
+
+// Appends UTF-8 text as one RFC 4180 field, quoted when it holds a separator, quote or line end.
+inline void appendField(std::string& out, std::string_view utf8) {
+    if (utf8.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out += utf8;
+        return;
+    }
+    out += '"';
+    for (const char c : utf8) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
 }
 
 } // namespace pnhold_dbf::csv

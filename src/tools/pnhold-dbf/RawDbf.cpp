@@ -95,6 +95,8 @@ void checkDescriptor(const dbase::FieldDef& f, int number, std::vector<std::stri
     case dbase::FieldType::Memo:
         fits = f.length == 10;
         break;
+    default:
+        break; // no other type gets past the type check
     }
     if (!fits)
         faults.push_back(where + ": type " + std::string(1, static_cast<char>(f.type)) +

@@ -222,10 +222,10 @@ TEST(TableFile, DamagedFilesAreRefusedWithTheirFault) {
     const std::vector<Case> cases = {
         {"empty file", "", "Not a dBase table"},
         {"text file", "hello, world, this is no table at all", "Not a dBase table"},
-        {"level 7", with(0, 0x04), "Not a dBase table"},
+        {"unknown version", with(0, 0x05), "(unknown version byte 0x05)"},
         {"header past the end", with(9, 0x40), "Damaged table"},
         {"header too short", with(8, 40), "Damaged table"},
-        {"unknown type", with(32 + 11, 'X'), "unknown type"},
+        {"unknown type", with(32 + 11, 'X'), "unsupported field type 'X' in "},
         {"zero length", with(32 + 16, 0), "length of 0"},
         {"record length", with(10, 10), "record length"},
         {"no fields", with(32, 0x0D), "no fields"},

@@ -82,9 +82,9 @@ TEST_F(TableProbe, StructureIsRefusedWithTheMessageOpenGives) {
     const Case cases[] = {
         {"missing", std::nullopt, "Table does not exist: "},
         {"text", std::string("name,qty\npear,3\n"), "Not a dBase table: "},
-        {"level 7", with(0, 0x04), "Not a dBase table: "},
+        {"unknown version", with(0, 0x05), "Not a dBase table: "},
         {"record length", with(10, 40), "Damaged table "},
-        {"unknown type", with(32 + 11, 'X'), "Damaged table "},
+        {"unknown type", with(32 + 11, 'X'), "unsupported field type 'X' in "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
