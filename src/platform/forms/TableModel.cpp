@@ -2,6 +2,7 @@
 
 #include "platform/forms/AnsiText.h"
 #include "platform/forms/DataSource.h"
+#include "platform/forms/ErrorText.h"
 
 #include <utility>
 
@@ -119,14 +120,7 @@ const std::vector<QString>* TableModel::rowTexts(int row) const {
     return &cache_.insert_or_assign(row, std::move(texts)).first->second;
 }
 
-QVariant TableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.column() >= columnCount())
-        return {};
-    const GridColumn& column = columns_[static_cast<std::size_t>(index.column())];
-    if (role == Qt::TextAlignmentRole)
-        return QVariant::fromValue(column.alignment);
-    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
-        return {};
+QString TableModel::cellText(const QModelIndex& index) const {
     try {
         const std::vector<QString>* texts = rowTexts(index.row());
         if (texts == nullptr)
@@ -136,6 +130,50 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
         // A record that cannot be read shows as blank; the command that works on the table
         // reports the fault.
         return QString();
+    }
+}
+
+// An editor starts from the text as the formats in force write it now, never from a cached
+// text written under an earlier choice, so that what it reads back is what the cell holds.
+QString TableModel::freshCellText(const QModelIndex& index) const {
+    const dbase::Table& table = source_.table();
+    const int row = index.row();
+    if (!table.isOpen() || row < 0 || row >= rows_ || row >= table.recordCount())
+        return QString();
+    const GridColumn& column = columns_[static_cast<std::size_t>(index.column())];
+    if (column.field < 0 || column.field >= table.fieldCount())
+        return QString();
+    try {
+        const dbase::RecordView record =
+            row == source_.currentRow() ? table.current() : table.recordAt(row);
+        return column.formatter ? column.formatter(record, column.field)
+                                : defaultCellText(record, column.field);
+    } catch (const dbase::DatabaseError&) {
+        return QString();
+    }
+}
+
+QVariant TableModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.column() >= columnCount())
+        return {};
+    const GridColumn& column = columns_[static_cast<std::size_t>(index.column())];
+    const bool checkBox = column.editor == CellEditor::CheckBox;
+    switch (role) {
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(column.alignment);
+    case Qt::DisplayRole:
+        // A check box column shows the box alone.
+        return checkBox ? QString() : cellText(index);
+    case Qt::EditRole:
+        return freshCellText(index);
+    case Qt::ToolTipRole:
+        return cellText(index);
+    case Qt::CheckStateRole:
+        if (!checkBox)
+            return {};
+        return cellText(index) == column.checkedText ? Qt::Checked : Qt::Unchecked;
+    default:
+        return {};
     }
 }
 
@@ -156,10 +194,63 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
     return {};
 }
 
+void TableModel::setEditable(bool editable) {
+    editable_ = editable;
+}
+
+bool TableModel::takesEdits(const QModelIndex& index) const {
+    return editable_ && index.isValid() && index.column() < columnCount() && source_.canModify();
+}
+
 Qt::ItemFlags TableModel::flags(const QModelIndex& index) const {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+    if (takesEdits(index)) {
+        const bool checkBox =
+            columns_[static_cast<std::size_t>(index.column())].editor == CellEditor::CheckBox;
+        flags |= checkBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
+    }
+    return flags;
+}
+
+bool TableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    lastRefusal_.clear();
+    // Only the record under the cursor is edited: the cursor moves first, posting the row it
+    // leaves.
+    if (!takesEdits(index) || index.row() != source_.currentRow())
+        return false;
+    const GridColumn& column = columns_[static_cast<std::size_t>(index.column())];
+    QString typed;
+    if (column.editor == CellEditor::CheckBox) {
+        if (role != Qt::CheckStateRole)
+            return false;
+        const bool checked = value.toInt() == Qt::Checked;
+        typed = checked ? column.checkedText : column.uncheckedText;
+    } else {
+        if (role != Qt::EditRole)
+            return false;
+        typed = value.toString();
+    }
+    try {
+        if (!source_.isEditing())
+            source_.edit();
+        dbase::Table& table = source_.table();
+        if (column.writer)
+            lastRefusal_ = column.writer(table, column.field, typed);
+        else
+            table.setFieldText(column.field, toAnsi(typed));
+    } catch (const std::exception& error) {
+        lastRefusal_ = errorText(error);
+    }
+    if (!lastRefusal_.isEmpty())
+        return false;
+    emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
+    return true;
+}
+
+QString TableModel::takeLastRefusal() {
+    return std::exchange(lastRefusal_, QString());
 }
 
 } // namespace forms
