@@ -13,14 +13,18 @@ Looks into or repairs a dBase table and its production index (.MDX).
 Options come first, the table path last.
 
 Commands:
-  info TABLE                     header, fields, record counts, tags, language driver
+  info TABLE                     header, fields, record counts, tags, language driver, the
+                                 code page text is read by and the memo file
   check TABLE                    structure, record count against the file size, and every
                                  tag's order against its key expression; exit status 1 and
                                  the faults listed when the table is not sound (a fault that
                                  repair mends says so)
   dump --csv [--tag NAME | --expr EXPR] TABLE
                                  live records as CSV (UTF-8) on standard output, in record
-                                 order, in a tag's order or in the order of a key expression
+                                 order, in a tag's order or in the order of a key expression;
+                                 memo texts and text of other code pages decoded, and what
+                                 cannot be read (a damaged index or memo file) said on
+                                 standard error
   count --contains FIELD=TEXT TABLE
                                  number of live records whose field contains TEXT (letters
                                  a to z compared without case)

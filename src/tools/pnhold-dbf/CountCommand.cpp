@@ -25,17 +25,24 @@ int runCount(const Invocation& inv) {
     const bool character = layout.def.type == dbase::FieldType::Character;
 
     std::uint64_t hits = 0;
-    // A character cp1252 cannot hold is in no record, so such a text matches nothing.
-    if (lossless && layout.def.type != dbase::FieldType::Memo) {
-        const ContainsMatcher matcher(needle);
-        const int rows = table.recordCount();
+    const ContainsMatcher matcher(needle);
+    const int rows = table.recordCount();
+    // A character cp1252 cannot hold is in no value the program takes in, so such a text matches
+    // nothing.
+    if (lossless && !table.info().plainRecords) {
+        for (int row = 0; row < rows; ++row) {
+            const std::string value = table.recordAt(row).windows1252Text(field).text;
+            hits +=
+                matcher.matches(reinterpret_cast<const unsigned char*>(value.data()), value.size());
+        }
+    } else if (lossless) {
         for (int row = 0; row < rows; ++row) {
             const auto* s = reinterpret_cast<const unsigned char*>(
                 recordStart(table.recordAt(row), fields) + layout.offset);
-            const unsigned char* e = csv::trimRight(s, s + layout.def.length);
-            if (!character)
-                s = csv::trimLeft(s, e);
-            hits += matcher.matches(s, static_cast<std::size_t>(e - s));
+            const unsigned char* e = s + layout.def.length;
+            const csv::Span value = character ? csv::Span{s, csv::trimRight(s, csv::untilNul(s, e))}
+                                              : csv::trimmedValue(s, e);
+            hits += matcher.matches(value.begin, static_cast<std::size_t>(value.end - value.begin));
         }
     }
     std::cout << hits << '\n' << std::flush;

@@ -1,5 +1,6 @@
 #include "Commands.h"
 #include "CsvRecord.h"
+#include "DecodedCsv.h"
 #include "KeyOrder.h"
 #include "OutputBuffer.h"
 #include "TableAccess.h"
@@ -7,6 +8,7 @@
 
 #include "platform/dbase/KeyExpression.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <unistd.h>
@@ -57,6 +59,48 @@ private:
     std::size_t held_ = 0;
 };
 
+// The rows (of the record order) that hold the given records, in the records' order; `visit`
+// sees every row as the record order passes by.
+std::vector<std::uint32_t> rowsOfRecords(dbase::Table& table,
+                                         const std::vector<std::uint32_t>& recordNumbers,
+                                         const std::function<void(std::uint32_t)>& visit) {
+    std::vector<std::uint32_t> rowOf(std::size_t{table.info().physicalRecords} + 1, 0);
+    std::uint32_t row = 0;
+    for (table.first(); !table.eof(); table.next(), ++row) {
+        if (table.recNo() < rowOf.size())
+            rowOf[table.recNo()] = row;
+        if (visit)
+            visit(row);
+    }
+    std::vector<std::uint32_t> order;
+    order.reserve(recordNumbers.size());
+    for (const std::uint32_t recNo : recordNumbers)
+        if (recNo < rowOf.size())
+            order.push_back(rowOf[recNo]);
+    return order;
+}
+
+// The dump of a table whose values need decoding, one record at a time through the engine.
+void writeDecoded(dbase::Table& table, const dbase::KeyExpression* expression,
+                  const std::vector<std::uint32_t>& tagOrder, std::size_t rows) {
+    std::vector<std::uint32_t> order;
+    if (expression) {
+        order = rowsInKeyOrder(table, *expression);
+    } else if (!tagOrder.empty()) {
+        order = rowsOfRecords(table, tagOrder, {});
+    } else {
+        order.resize(rows);
+        for (std::size_t row = 0; row < rows; ++row)
+            order[row] = static_cast<std::uint32_t>(row);
+    }
+    const auto& fields = table.fields();
+    OutputBuffer out(STDOUT_FILENO);
+    out.put(decodedHeaderLine(fields));
+    for (const std::uint32_t row : order)
+        out.put(decodedLine(table.recordAt(static_cast<int>(row)), fields));
+    out.flush();
+}
+
 } // namespace
 
 int runDump(const Invocation& inv) {
@@ -77,6 +121,13 @@ int runDump(const Invocation& inv) {
         table.setIndexName("");
     }
 
+    const auto rows = static_cast<std::size_t>(std::max(table.recordCount(), 0));
+    if (!table.info().plainRecords) {
+        writeDecoded(table, expression ? &*expression : nullptr, tagOrder, rows);
+        reportWarnings(table);
+        return 0;
+    }
+
     const CsvRecord csv(fields);
     const std::size_t room = csv.maxLineBytes();
     OutputBuffer out(STDOUT_FILENO, std::max<std::size_t>(std::size_t{1} << 20, 4 * room));
@@ -89,11 +140,11 @@ int runDump(const Invocation& inv) {
         out.advance(static_cast<std::size_t>(end - out.cursor()));
     };
 
-    const auto rows = static_cast<std::size_t>(std::max(table.recordCount(), 0));
     if (!expression && !inv.has("--tag")) {
         for (std::size_t row = 0; row < rows; ++row)
             putRow(static_cast<int>(row));
         out.flush();
+        reportWarnings(table);
         return 0;
     }
 
@@ -104,17 +155,9 @@ int runDump(const Invocation& inv) {
             rendered.add(row, record);
         });
     } else {
-        std::vector<std::uint32_t> rowOf(std::size_t{table.info().physicalRecords} + 1, 0);
-        std::uint32_t row = 0;
-        for (table.first(); !table.eof(); table.next(), ++row) {
-            if (table.recNo() < rowOf.size())
-                rowOf[table.recNo()] = row;
+        order = rowsOfRecords(table, tagOrder, [&](std::uint32_t row) {
             rendered.add(row, recordStart(table.recordAt(static_cast<int>(row)), fields));
-        }
-        order.reserve(tagOrder.size());
-        for (const std::uint32_t recNo : tagOrder)
-            if (recNo < rowOf.size())
-                order.push_back(rowOf[recNo]);
+        });
     }
     for (const std::uint32_t row : order) {
         const RenderedLines::Line& line = rendered.line(row);
@@ -124,6 +167,7 @@ int runDump(const Invocation& inv) {
             putRow(static_cast<int>(row));
     }
     out.flush();
+    reportWarnings(table);
     return 0;
 }
 

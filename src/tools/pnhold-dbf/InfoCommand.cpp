@@ -39,6 +39,8 @@ int runInfo(const Invocation& inv) {
         << "Deleted:           " << info.deletedRecords << '\n'
         << "Live:              " << table.recordCount() << '\n'
         << "Language driver:   " << hexByte(info.languageDriver) << '\n'
+        << "Code page:         " << info.codePage << '\n'
+        << "Memo file:         " << (info.memoFile.empty() ? "none" : info.memoFile) << '\n'
         << "Byte 28 (index):   " << (info.productionIndexFlag ? 1 : 0) << '\n';
     if (!info.repairNote.empty())
         out << "Note:              " << info.repairNote << '\n';
@@ -62,6 +64,7 @@ int runInfo(const Invocation& inv) {
     std::cout << out.str() << std::flush;
     if (!std::cout)
         throw std::runtime_error("cannot write the output");
+    reportWarnings(table);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "TableAccess.h"
 
 #include <filesystem>
+#include <iostream>
 
 namespace pnhold_dbf {
 
@@ -14,6 +15,12 @@ void openTable(dbase::Table& table, const std::string& path, Access access) {
     table.open();
     if (table.fieldCount() == 0)
         throw dbase::DatabaseError("Not a dBase table: " + path + " has no fields.");
+}
+
+void reportWarnings(const dbase::Table& table) {
+    for (const std::string& warning : table.info().warnings)
+        std::cerr << "pnhold-dbf: warning: " << warning << '\n';
+    std::cerr << std::flush;
 }
 
 } // namespace pnhold_dbf
