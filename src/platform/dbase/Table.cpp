@@ -164,4 +164,9 @@ int Table::fieldIndex(std::string_view name) const {
     return -1;
 }
 
+std::string Table::toUtf8(std::string_view stored) const {
+    impl_->requireOpen();
+    return impl_->format.codePage.toUtf8(stored);
+}
+
 } // namespace dbase

@@ -150,6 +150,8 @@ public:
     const std::vector<FieldLayout>& fields() const;
     int fieldCount() const;
     int fieldIndex(std::string_view name) const; // any case; -1 when absent
+    // Text the table stores (a field name, say) decoded to UTF-8 by the table's code page.
+    std::string toUtf8(std::string_view stored) const;
 
     // -- indexes (the table must be open; writers write the .MDX and set header byte 28) --------
     void addIndex(const std::string& name, const std::string& expression);

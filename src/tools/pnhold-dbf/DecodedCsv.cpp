@@ -6,12 +6,12 @@
 
 namespace pnhold_dbf {
 
-std::string decodedHeaderLine(const std::vector<dbase::FieldLayout>& fields) {
+std::string decodedHeaderLine(const dbase::Table& table) {
     std::string line;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i)
+    for (const dbase::FieldLayout& field : table.fields()) {
+        if (!line.empty())
             line += ',';
-        csv::appendField(line, text::utf8FromCp1252(fields[i].def.name));
+        csv::appendField(line, table.toUtf8(field.def.name));
     }
     line += csv::kLineEnd;
     return line;

@@ -95,7 +95,7 @@ void writeDecoded(dbase::Table& table, const dbase::KeyExpression* expression,
     }
     const auto& fields = table.fields();
     OutputBuffer out(STDOUT_FILENO);
-    out.put(decodedHeaderLine(fields));
+    out.put(decodedHeaderLine(table));
     for (const std::uint32_t row : order)
         out.put(decodedLine(table.recordAt(static_cast<int>(row)), fields));
     out.flush();

@@ -312,9 +312,11 @@ inline std::vector<Fixture> codePageFixtures() {
     };
     std::vector<Fixture> fixtures;
     for (const Case& c : cases) {
+        // Field names are in the table's code page too: the Windows-1251 one is Cyrillic.
+        const std::string name = c.driver == 0xC9 ? "\xC8\xCC\xDF" : "NAME";
         fixtures.push_back({.name = c.name,
                             .dbf = tableBytes({.languageDriver = c.driver,
-                                               .fields = {{"NAME", 'C', 12}},
+                                               .fields = {{name, 'C', 12}},
                                                .records = {leftAligned(c.stored, 12)}}),
                             .values = {{c.utf8}}});
     }

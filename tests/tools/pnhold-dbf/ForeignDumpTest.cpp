@@ -92,7 +92,7 @@ std::string expectedDump(const Fixture& fixture, const std::string& path) {
     table.open();
     std::string dump;
     for (int field = 0; field < table.fieldCount(); ++field)
-        dump += (field ? "," : "") + csvField(table.fields()[field].def.name);
+        dump += (field ? "," : "") + csvField(table.toUtf8(table.fields()[field].def.name));
     dump += "\r\n";
     for (const std::vector<std::string>& record : fixture.values) {
         for (std::size_t field = 0; field < record.size(); ++field) {
@@ -171,8 +171,10 @@ TEST(ForeignTables, CountTakesValuesAsTheProgramWould) {
     TempFolder folder;
     const std::string utf8 = foreign::writeFixture(named("CPGUTF8"), folder.path());
     EXPECT_EQ(runTool({"count", "--contains", "NAME=caf\u00E9", utf8}).out, "1\n");
-    const std::string cyrillic = foreign::writeFixture(named("CP1251"), folder.path());
-    EXPECT_EQ(runTool({"count", "--contains", "NAME=\u041F\u0440", cyrillic}).out, "0\n");
+    const std::string spanish = foreign::writeFixture(named("CP850"), folder.path());
+    EXPECT_EQ(runTool({"count", "--contains", "NAME=se\u00F1", spanish}).out, "1\n");
+    const std::string polish = foreign::writeFixture(named("CP1250"), folder.path());
+    EXPECT_EQ(runTool({"count", "--contains", "NAME=\u0141\u00F3", polish}).out, "0\n");
     const std::string memo = foreign::writeFixture(named("MEMOFPT"), folder.path());
     EXPECT_EQ(runTool({"count", "--contains", "NOTES=MOSTLY", memo}).out, "1\n");
 }
