@@ -21,6 +21,16 @@ std::string dateText(const dbase::Date& d) {
     return text;
 }
 
+// A field name in a column ten characters wide; level 7 names may be longer and overrun it.
+std::string paddedName(std::string name) {
+    std::size_t characters = 0;
+    for (const char c : name)
+        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    if (characters < 10)
+        name.append(10 - characters, ' ');
+    return name;
+}
+
 } // namespace
 
 int runInfo(const Invocation& inv) {
@@ -47,11 +57,12 @@ int runInfo(const Invocation& inv) {
     out << "Fields:            " << table.fieldCount() << '\n';
     int number = 1;
     for (const auto& f : table.fields()) {
-        char line[96];
-        std::snprintf(line, sizeof line, "  %2d  %-10s  %c  %3d  %2d\n", number++,
-                      text::utf8FromCp1252(f.def.name).c_str(), static_cast<char>(f.def.type),
+        char head[24];
+        std::snprintf(head, sizeof head, "  %2d  ", number++);
+        char tail[48];
+        std::snprintf(tail, sizeof tail, "  %c  %3d  %2d\n", static_cast<char>(f.def.type),
                       f.def.length, f.def.decimals);
-        out << line;
+        out << head << paddedName(table.toUtf8(f.def.name)) << tail;
     }
     const auto tags = table.indexTags();
     out << "Tags:              " << tags.size() << '\n';
