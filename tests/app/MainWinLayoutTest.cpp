@@ -339,7 +339,7 @@ void MainWinLayoutTest::commandsOfLaterWindowsSayTheyAreNotBuilt() {
     fixture_->messages.messages.clear();
     for (QAction* item :
          {control<QAction>(window, "MenuAdd"), control<QAction>(window, "MenuReports"),
-          control<QAction>(window, "MenuSortOrder"), control<QAction>(window, "MenuPack")})
+          control<QAction>(window, "MenuFind"), control<QAction>(window, "MenuPack")})
         item->trigger();
     QCOMPARE(fixture_->messages.messages.size(), std::size_t(4));
     for (const forms::Message& message : fixture_->messages.messages) {
