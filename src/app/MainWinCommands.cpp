@@ -12,9 +12,13 @@
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/TableModel.h"
 #include "ui/Fonts.h"
+#include "ui/View1.h"
+#include "ui/ViewerCells.h"
 #include "ui/WindowColors.h"
+#include "ui/WindowsColor.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -23,13 +27,15 @@ namespace app {
 
 namespace {
 
-// Reads the formats when a cell is drawn, so a new date format shows at the next refresh; a
-// stored date that is no real day shows as it is stored rather than not at all.
-forms::CellFormatter dateCellText(const model::DisplayFormats& formats) {
-    return [&formats](const dbase::RecordView& record, int field) {
-        const std::optional<dbase::Date> date = record.date(field);
-        return date ? model::dateText(formats, *date) : forms::defaultCellText(record, field);
-    };
+QColor shownColor(std::int32_t number, std::int32_t fallback) {
+    return ui::colorFromNumber(number).value_or(*ui::colorFromNumber(fallback));
+}
+
+QStringList itemsOf(const QComboBox* list) {
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->itemText(i);
+    return items;
 }
 
 } // namespace
@@ -81,24 +87,51 @@ void TMain::SetColors() {
 }
 
 void TMain::SetViewerOptions() {
-    // Until the viewer configuration is built, the viewer shows all 22 fields in field order
-    // under the names of the field name table, and edits in place only when allowed.
+    // 1: browse mode and a table opened read-only never edit in place, whatever is stored.
+    ViewerGrid->setTitlesVisible(settings.showTitles);
+    ViewerGrid->setRowIndicator(settings.rowIndicator);
+    ViewerGrid->setColumnLines(settings.columnLines);
+    ViewerGrid->setRowLines(settings.rowLines);
+    ViewerGrid->setFieldEditing(settings.fieldEditing && !browseMode() && !MyTable.readOnly());
+    // 2
+    const QFont cellFont = ui::toQFont(settings.gridFont);
+    ViewerGrid->setFont(cellFont);
+    const std::array<std::pair<int, QComboBox*>, 5> dropDowns = {{{2, MyComboBrand},
+                                                                  {5, MyComboLocation},
+                                                                  {7, MyComboBought},
+                                                                  {12, MyComboCategory},
+                                                                  {17, MyComboOwner}}};
+    for (const auto& [field, list] : dropDowns)
+        list->setFont(cellFont);
+    ViewerGrid->setCellTextColor(shownColor(settings.gridFont.color, model::ColorBlack));
+    ViewerGrid->setCellColor(shownColor(settings.cellColor, model::ColorSilver));
+    ViewerGrid->setTitleColor(shownColor(settings.titleBackgroundColor, model::ColorGrey),
+                              shownColor(settings.gridTitleFont.color, model::ColorBlack));
+    const std::array<Qt::Alignment, 3> alignments = {Qt::AlignLeft, Qt::AlignHCenter,
+                                                     Qt::AlignRight};
+    if (settings.titleAlignment >= 1 && settings.titleAlignment <= 3)
+        ViewerModel->setTitleAlignment(
+            alignments[static_cast<std::size_t>(settings.titleAlignment - 1)] | Qt::AlignVCenter);
+    ViewerGrid->setTitleFont(ui::toQFont(settings.gridTitleFont));
+    // 3: the drop-downs offer the grid's copies of the data lists as they stand when opened.
+    const ui::ListChoices lists = [dropDowns](int field) {
+        for (const auto& [listField, list] : dropDowns) {
+            if (listField == field)
+                return itemsOf(list);
+        }
+        return QStringList();
+    };
     std::vector<forms::GridColumn> columns;
-    columns.reserve(model::ItemFieldCount);
-    for (int i = 0; i < model::ItemFieldCount; ++i) {
-        forms::GridColumn column;
-        column.field = MyTable.isOpen() ? MyTable.fieldIndex(model::ItemFields[i].tableName) : i;
-        if (column.field < 0)
-            continue;
-        column.title = QString::fromStdString(settings.fieldNames[i]);
-        column.width = settings.fieldWidths[i];
-        if (model::ItemFields[i].kind == model::FieldKind::Date)
-            column.formatter = dateCellText(database_.formats);
-        columns.push_back(std::move(column));
+    for (const ui::ViewerColumn& column : ui::viewerColumns(settings)) {
+        const char* name = model::ItemFields[static_cast<std::size_t>(column.field - 1)].tableName;
+        const int stored = MyTable.isOpen() ? MyTable.fieldIndex(name) : column.field - 1;
+        if (stored >= 0)
+            columns.push_back(ui::viewerGridColumn(column, stored, database_.formats, lists));
     }
     ViewerModel->setColumns(std::move(columns));
-    ViewerGrid->setFieldEditing(settings.fieldEditing && !browseMode());
+    // 4
     ViewerGrid->applyColumnWidths();
+    ViewerGrid->viewport()->update();
 }
 
 void TMain::DoAdd() {
@@ -125,6 +158,9 @@ void TMain::ViewerGridDblClick() {
 
 void TMain::DoDelete() {
     if (forms::askYesNo(this, "Delete this record?", "Confirm")) {
+        // Changes typed into the record in the grid go with it.
+        if (MyDataSource->isEditing())
+            MyDataSource->cancel();
         // With no item there is nothing to delete; the count is refreshed all the same.
         if (MyDataSource->currentRow() >= 0)
             MyDataSource->deleteCurrent();
@@ -167,8 +203,13 @@ void TMain::DoReports() {
     showNotBuiltYet();
 }
 
+// The window stores its grids as it closes; the viewer then shows every change at once.
 void TMain::DoViewer() {
-    showNotBuiltYet();
+    {
+        ui::TViewConfig config(this, database_);
+        config.exec();
+    }
+    SetViewerOptions();
 }
 
 void TMain::DoBackup() {

@@ -208,6 +208,7 @@ void TMain::connectControls() {
     route(ButtonExit, &TMain::DoExit);
     route(ColorSpeed, &TMain::ColorSpeedClick);
     connect(ViewerGrid, &forms::DbGrid::rowDoubleClicked, this, &TMain::ViewerGridDblClick);
+    connect(ViewerGrid, &forms::DbGrid::deleteRequested, this, &TMain::DoDelete);
 }
 
 } // namespace app
