@@ -128,7 +128,9 @@ std::string currencyText(std::int64_t tenThousandths) {
     const std::uint64_t magnitude =
         negative ? std::uint64_t{0} - static_cast<std::uint64_t>(tenThousandths)
                  : static_cast<std::uint64_t>(tenThousandths);
-    std::string text = (negative ? "-" : "") + std::to_string(magnitude / 10'000);
+    // Appended rather than summed: GCC 12 at -O3 takes "-" + text for an overlapping copy.
+    std::string text(negative ? "-" : "");
+    text += std::to_string(magnitude / 10'000);
     std::string fraction = std::to_string(10'000 + magnitude % 10'000).substr(1);
     while (!fraction.empty() && fraction.back() == '0') {
         fraction.pop_back();

@@ -90,16 +90,20 @@ std::string expectedDump(const Fixture& fixture, const std::string& path) {
     table.setTableName(file.filename().string());
     table.setReadOnly(true);
     table.open();
+    // Appended piece by piece: GCC 12 at -O3 takes "," + text for an overlapping copy.
     std::string dump;
-    for (int field = 0; field < table.fieldCount(); ++field)
-        dump += (field ? "," : "") + csvField(table.toUtf8(table.fields()[field].def.name));
+    for (int field = 0; field < table.fieldCount(); ++field) {
+        dump += field ? "," : "";
+        dump += csvField(table.toUtf8(table.fields()[field].def.name));
+    }
     dump += "\r\n";
     for (const std::vector<std::string>& record : fixture.values) {
         for (std::size_t field = 0; field < record.size(); ++field) {
             std::string value = record[field];
             if (table.fields()[field].def.type == dbase::FieldType::Date && value.size() == 8)
                 value = value.substr(0, 4) + "-" + value.substr(4, 2) + "-" + value.substr(6, 2);
-            dump += (field ? "," : "") + csvField(value);
+            dump += field ? "," : "";
+            dump += csvField(value);
         }
         dump += "\r\n";
     }
