@@ -11,6 +11,7 @@
 #include "platform/forms/HelpViewer.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/TableModel.h"
+#include "reports/MyRep1.h"
 #include "ui/Fonts.h"
 #include "ui/View1.h"
 #include "ui/ViewerCells.h"
@@ -199,8 +200,11 @@ void TMain::DoFindNext() {
     showNotBuiltYet();
 }
 
+// A report run may suspend and restore the search, which the count then follows.
 void TMain::DoReports() {
-    showNotBuiltYet();
+    if (myReport_ != nullptr)
+        myReport_->exec();
+    DisplayCount();
 }
 
 // The window stores its grids as it closes; the viewer then shows every change at once.

@@ -19,9 +19,10 @@ int main(int argc, char* argv[]) {
     if (mainWindow.startState() != app::TMain::StartState::Running)
         return mainWindow.startState() == app::TMain::StartState::NoDatabaseChosen ? 0 : 1;
     records::TMyEdit myEdit(&mainWindow);
-    reports::TMyReport myReport(&mainWindow);
+    reports::TMyReport myReport(&mainWindow, mainWindow.database(), mainWindow.reportWork());
     find::TMySearch mySearch(&mainWindow);
-    reports::TPrintSelect printSelect(&mainWindow);
+    reports::TPrintSelect printSelect(&mainWindow, mainWindow.database());
+    myReport.setPrinterSelection(&printSelect);
     mainWindow.setLongLivedWindows(&myEdit, &myReport, &mySearch, &printSelect);
 
     mainWindow.show();

@@ -1,17 +1,40 @@
 #pragma once
 
+#include "model/OpenDatabase.h"
+#include "ui/Dimensions.h"
+
 #include <QDialog>
+
+class QComboBox;
+class QPushButton;
+class QRadioButton;
 
 namespace reports {
 
-// The printer selection window of the reports. A later task builds the window itself; until then
-// the program block creates this empty, hidden window so that the long-lived windows exist in their
-// order from start to end.
+// The printer selection window: the system's default printer, or one of its printers, for
+// every report run. One instance lives from start-up to the end, hidden between uses.
 class TPrintSelect : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TPrintSelect(QWidget* parent = nullptr);
+    TPrintSelect(QWidget* owner, model::OpenDatabase& database);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormShow();
+    void SetColors();
+    void OkButtonClick();
+
+    model::OpenDatabase& database_;
+    ui::DimensionRecord dimensions_;
+
+    QRadioButton* DefaultPrinter = nullptr;
+    QRadioButton* OtherPrinter = nullptr;
+    QComboBox* PrinterList = nullptr;
+    QPushButton* OkButton = nullptr;
+    QPushButton* CancelButton = nullptr;
 };
 
 } // namespace reports

@@ -338,7 +338,7 @@ void MainWinLayoutTest::commandsOfLaterWindowsSayTheyAreNotBuilt() {
     app::TMain window({});
     fixture_->messages.messages.clear();
     for (QAction* item :
-         {control<QAction>(window, "MenuAdd"), control<QAction>(window, "MenuReports"),
+         {control<QAction>(window, "MenuAdd"), control<QAction>(window, "MenuBackup"),
           control<QAction>(window, "MenuFind"), control<QAction>(window, "MenuPack")})
         item->trigger();
     QCOMPARE(fixture_->messages.messages.size(), std::size_t(4));
