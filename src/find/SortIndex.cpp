@@ -8,21 +8,22 @@
 
 namespace find {
 
-bool indexFileHasTag(const std::string& indexPath, const std::string& tag) {
+std::optional<std::string> indexFileTagExpression(const std::string& indexPath,
+                                                  const std::string& tag) {
     std::error_code error;
     if (!std::filesystem::exists(indexPath, error)) {
-        return false;
+        return std::nullopt;
     }
     try {
         for (const dbase::MdxTagInfo& info : dbase::readMdxDirectory(indexPath)) {
             if (text::equalsIgnoringAsciiCase(info.name, tag)) {
-                return true;
+                return info.expression;
             }
         }
     } catch (const dbase::DatabaseError&) {
         // A damaged directory is no better than none: the tag is made anew.
     }
-    return false;
+    return std::nullopt;
 }
 
 void prepareSortIndex(dbase::Table& table, const std::string& sortExpression,
@@ -31,12 +32,21 @@ void prepareSortIndex(dbase::Table& table, const std::string& sortExpression,
         table.setIndexName("");
         return;
     }
-    if (choice != SortIndexChoice::Rebuild && indexFileHasTag(table.indexPath(), SortIndexName)) {
+    const std::optional<std::string> existing =
+        choice == SortIndexChoice::Rebuild
+            ? std::nullopt
+            : indexFileTagExpression(table.indexPath(), SortIndexName);
+    const bool reusable = existing && (choice == SortIndexChoice::KeepExisting ||
+                                       text::equalsIgnoringAsciiCase(*existing, sortExpression));
+    // A table another run holds is never written: it keeps the tag it has, or shows record order.
+    const bool heldElsewhere =
+        choice == SortIndexChoice::KeepExisting ||
+        (!reusable && choice == SortIndexChoice::ReuseOrCreate && model::DBaseInUse(table.path()));
+    if (reusable || (heldElsewhere && existing)) {
         table.setIndexName(SortIndexName);
         return;
     }
-    if (choice == SortIndexChoice::KeepExisting ||
-        (choice == SortIndexChoice::ReuseOrCreate && model::DBaseInUse(table.path()))) {
+    if (heldElsewhere) {
         table.setIndexName("");
         return;
     }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -54,12 +55,12 @@ protected:
 const std::vector<std::string> RecordOrder = {"pear", "apple", "fig"};
 const std::vector<std::string> ByItem = {"apple", "fig", "pear"};
 
-TEST_F(SortIndex, TellsWhetherTheIndexFileHoldsTheTag) {
-    EXPECT_TRUE(find::indexFileHasTag(folder.file("ITEMS.MDX"), "other"));
-    EXPECT_FALSE(find::indexFileHasTag(folder.file("ITEMS.MDX"), "NewIndex"));
-    EXPECT_FALSE(find::indexFileHasTag(folder.file("NONE.MDX"), "NewIndex"));
+TEST_F(SortIndex, ReadsTheTagsExpressionFromTheIndexFile) {
+    EXPECT_EQ(find::indexFileTagExpression(folder.file("ITEMS.MDX"), "other"), "Item");
+    EXPECT_FALSE(find::indexFileTagExpression(folder.file("ITEMS.MDX"), "NewIndex"));
+    EXPECT_FALSE(find::indexFileTagExpression(folder.file("NONE.MDX"), "NewIndex"));
     std::ofstream(folder.file("BROKEN.MDX"), std::ios::binary) << "not an index at all";
-    EXPECT_FALSE(find::indexFileHasTag(folder.file("BROKEN.MDX"), "NewIndex"));
+    EXPECT_FALSE(find::indexFileTagExpression(folder.file("BROKEN.MDX"), "NewIndex"));
 }
 
 // An index file written by another program, or left by a crash, may lack the tag: the start-up
@@ -72,14 +73,22 @@ TEST_F(SortIndex, AMissingTagIsMadeWhereItShouldBeReused) {
     EXPECT_EQ(tagExpression("OTHER"), "Item");
 }
 
-TEST_F(SortIndex, AnExistingTagIsReusedAsItIs) {
+TEST_F(SortIndex, AStartUpReusesTheTagOfItsExpressionAndRemakesAnother) {
     table.open();
-    table.addIndex("NewIndex", "Item");
+    table.addIndex("NewIndex", "UPPER(LEFT(ITEM,80))");
     table.close();
-    find::prepareSortIndex(table, "Upper(Left(Category,80))", find::SortIndexChoice::ReuseOrCreate);
+    const auto written = std::filesystem::last_write_time(folder.file("ITEMS.MDX"));
+    find::prepareSortIndex(table, "Upper(Left(Item,80))", find::SortIndexChoice::ReuseOrCreate);
     table.open();
     EXPECT_EQ(items(), ByItem);
-    EXPECT_EQ(tagExpression("NEWINDEX"), "Item");
+    table.close();
+    EXPECT_EQ(std::filesystem::last_write_time(folder.file("ITEMS.MDX")), written);
+
+    // The settings were changed behind the program's back: the order follows them.
+    find::prepareSortIndex(table, "Upper(Left(Category,80))", find::SortIndexChoice::ReuseOrCreate);
+    table.open();
+    EXPECT_EQ(items(), RecordOrder);
+    EXPECT_EQ(tagExpression("NEWINDEX"), "Upper(Left(Category,80))");
 }
 
 TEST_F(SortIndex, ARebuildReplacesTheTag) {
@@ -92,18 +101,32 @@ TEST_F(SortIndex, ARebuildReplacesTheTag) {
     EXPECT_EQ(tagExpression("NEWINDEX"), "Upper(Left(Item,80))");
 }
 
+// Another run holding the table keeps it from being written: a missing tag gives record order,
+// an existing one is used whatever it keys.
 TEST_F(SortIndex, ATableHeldElsewhereIsNeverWritten) {
-    dbase::Table holder;
-    holder.setDatabaseName(folder.path());
-    holder.setTableName("ITEMS");
-    holder.open();
-    for (auto choice :
-         {find::SortIndexChoice::KeepExisting, find::SortIndexChoice::ReuseOrCreate}) {
+    const auto holdAndOpen = [this](find::SortIndexChoice choice) {
+        dbase::Table holder;
+        holder.setDatabaseName(folder.path());
+        holder.setTableName("ITEMS");
+        holder.open();
         find::prepareSortIndex(table, "Upper(Left(Item,80))", choice);
         table.open();
-        EXPECT_EQ(items(), RecordOrder);
-        EXPECT_EQ(tagExpression("NEWINDEX"), "(none)");
+        const std::vector<std::string> shown = items();
         table.close();
+        return shown;
+    };
+    for (auto choice :
+         {find::SortIndexChoice::KeepExisting, find::SortIndexChoice::ReuseOrCreate}) {
+        EXPECT_EQ(holdAndOpen(choice), RecordOrder);
+        EXPECT_EQ(tagExpression("NEWINDEX"), "(none)");
+    }
+    table.open();
+    table.addIndex("NewIndex", "Upper(Left(Item,80))+\"x\"");
+    table.close();
+    for (auto choice :
+         {find::SortIndexChoice::KeepExisting, find::SortIndexChoice::ReuseOrCreate}) {
+        EXPECT_EQ(holdAndOpen(choice), ByItem);
+        EXPECT_EQ(tagExpression("NEWINDEX"), "Upper(Left(Item,80))+\"x\"");
     }
 }
 
