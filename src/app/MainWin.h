@@ -188,8 +188,8 @@ private:
     forms::DbNavigator* MyNavigator = nullptr;
     forms::DbGrid* ViewerGrid = nullptr;
 
-    // In-cell editors of the grid's list columns; the grid's in-place editing, a later step,
-    // puts them to work with the data lists as their items.
+    // The grid's copies of the data lists: the in-cell drop-downs of the list columns offer
+    // their items.
     QComboBox* MyComboBrand = nullptr;
     QComboBox* MyComboLocation = nullptr;
     QComboBox* MyComboCategory = nullptr;
