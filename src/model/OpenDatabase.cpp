@@ -2,7 +2,9 @@
 
 namespace model {
 
-OpenDatabase::OpenDatabase() = default;
+OpenDatabase::OpenDatabase() {
+    lists.setChangeObserver([this](DataList list) { emit listChanged(list); });
+}
 
 OpenDatabase::~OpenDatabase() = default;
 
@@ -81,7 +83,8 @@ OpenDatabase::Snapshot OpenDatabase::snapshot() const {
             MyTable.databaseName(),
             MyTable.tableName(),
             MyTable.indexName(),
-            MyTable.isOpen()};
+            MyTable.isOpen(),
+            lists.content()};
 }
 
 void OpenDatabase::restore(const Snapshot& snapshot) {
@@ -91,6 +94,7 @@ void OpenDatabase::restore(const Snapshot& snapshot) {
     databaseSettingsPath = snapshot.databaseSettingsPath;
     indexFilePath = snapshot.indexFilePath;
     sortExpression = snapshot.sortExpression;
+    lists.restore(snapshot.lists);
     close();
     MyTable.setExclusive(false);
     MyTable.setDatabaseName(snapshot.folder);

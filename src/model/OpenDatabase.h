@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/DataLists.h"
 #include "model/DisplayFormats.h"
 #include "model/Settings.h"
 #include "platform/dbase/Table.h"
@@ -43,6 +44,8 @@ public:
     SettingsContext settingsContext;
     ProgramState program;
     DisplayFormats formats; // how dates, numbers and money are shown and read
+    // The five pick lists of the open database; every change signals listChanged.
+    DataLists lists;
 
     // folder + "/" + table name of the open database; empty while none has been opened.
     QString basePath;
@@ -85,6 +88,7 @@ public:
         std::string tableName;
         std::string indexName;
         bool wasOpen = false;
+        DataLists::Content lists;
     };
     Snapshot snapshot() const;
     // Closes the table, takes every value of the snapshot and reopens the table (shared) when
@@ -94,6 +98,7 @@ public:
 signals:
     void searchStateChanged(bool on);
     void reopened();
+    void listChanged(model::DataList list);
 
 private:
     void applyFilter();
