@@ -3,10 +3,13 @@
 
 #include "find/SortString.h"
 #include "platform/forms/AnsiText.h"
+#include "platform/report/ReferenceFont.h"
 #include "platform/report/ReportError.h"
 #include "reports/FontBlockSpec.h"
 #include "reports/ReportGeometry.h"
 #include "reports/ReportTextFile.h"
+
+#include <QFontMetricsF>
 
 #include <algorithm>
 #include <stdexcept>
@@ -19,6 +22,15 @@ constexpr int GroupValueLength = 120;
 
 double innerWidth(const report::TabStop& cell) {
     return std::max(cell.width - 2 * cell.margin, 0.0);
+}
+
+std::array<double, 256> latinAdvances(const report::FontSpec& font) {
+    const QFontMetricsF metrics(report::referenceFont(font));
+    std::array<double, 256> advances{};
+    for (std::size_t c = 0; c < advances.size(); ++c)
+        advances[c] = metrics.horizontalAdvance(QChar(static_cast<char16_t>(c))) /
+                      report::ReferenceUnitsPerInch;
+    return advances;
 }
 
 } // namespace
@@ -68,6 +80,7 @@ void ReportRun::MyBeforePrintReport() {
                        definition_.NumLines == 1 ? RowKind::OneLine : RowKind::MultiLine, boxes));
     columnHeaderRow_ = prepareRow(definition_.BodyLines[0], RowKind::ColumnHeader, boxes);
     totalsRow_ = prepareRow(definition_.TotalsLine, RowKind::Totals, report::BoxNone);
+    bodyAdvances_ = latinAdvances(bodyFont_);
     for (Row& row : bodyRows_)
         fitLabels(row, bodyFont_);
     fitLabels(totalsRow_, bodyFont_);
@@ -196,6 +209,8 @@ ReportRun::Row ReportRun::prepareRow(const ReportLine& line, RowKind kind, int b
     Row row;
     row.kind = kind;
     row.cells = lineCells(line, kind, boxes, charactersPerLine_, usableWidth_);
+    for (const report::TabStop& cell : row.cells)
+        row.inner.push_back(innerWidth(cell));
     const std::array<std::string, model::ItemFieldCount>& names = source_.settings.fieldNames;
     for (int k = 0; k < usedParts(line); ++k) {
         const ReportPart& source = line[static_cast<std::size_t>(k)];
@@ -220,8 +235,23 @@ void ReportRun::fitLabels(Row& row, const report::FontSpec& font) {
     if (textMode())
         return;
     engine_.setFont(font);
-    for (std::size_t k = 0; k < row.parts.size(); ++k)
-        row.parts[k].fitted = engine_.fitText(row.parts[k].label, innerWidth(row.cells[k]));
+    double left = definition_.LeftMargin;
+    for (std::size_t k = 0; k < row.parts.size(); ++k) {
+        Part& part = row.parts[k];
+        report::TabStop& cell = row.cells[k];
+        const double cellLeft = left;
+        left += cell.width;
+        part.fitted = engine_.fitText(part.label, row.inner[k]);
+        if (part.kind != PartKind::Label || cell.justify != report::Justify::Right ||
+            cell.boxes != report::BoxNone)
+            continue;
+        // A label stays the same on every line: its right-justified place is worked out once
+        // here, as a left-justified cell that ends where the cell ends, so the engine need not
+        // measure it again for every item.
+        const double width = engine_.textWidth(part.fitted) + 2 * cell.margin;
+        cell = report::TabStop::at(cellLeft + cell.width - width, width, report::Justify::Left,
+                                   report::BoxNone, cell.margin);
+    }
 }
 
 void ReportRun::setCells(const Row& row) {
@@ -259,11 +289,24 @@ void ReportRun::printRow(const Row& row, const FieldText& fieldText) {
         if (part.kind == PartKind::Label)
             line += part.fitted;
         else if (part.kind == PartKind::Field)
-            line += engine_.fitText(fieldText(part.fieldNumber),
-                                    engine_.tabInnerWidth(static_cast<int>(k)));
+            line += fitValue(fieldText(part.fieldNumber), row.inner[k]);
     }
     engine_.print(line);
     endLine(QString());
+}
+
+QString ReportRun::fitValue(const QString& text, double width) const {
+    // Kerning may take a little off the advances or, rarely, add a little.
+    constexpr double KerningAllowance = 1.03;
+    double advances = 0;
+    for (const QChar c : text) {
+        if (c.unicode() >= bodyAdvances_.size())
+            return engine_.fitText(text, width);
+        advances += bodyAdvances_[c.unicode()];
+    }
+    if (advances * KerningAllowance <= width)
+        return text;
+    return engine_.fitText(text, width);
 }
 
 void ReportRun::endLine(const QString& textLine) {

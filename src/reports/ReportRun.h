@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -66,6 +67,7 @@ private:
         RowKind kind = RowKind::MultiLine;
         std::vector<Part> parts;
         std::vector<report::TabStop> cells;
+        std::vector<double> inner; // the room for text in each cell
     };
 
     // the page events
@@ -94,6 +96,8 @@ private:
     using FieldText = std::function<QString(int fieldNumber)>;
     // Prints the row, and ends the line.
     void printRow(const Row& row, const FieldText& fieldText);
+    // A value in the body font, cut to the width.
+    QString fitValue(const QString& text, double width) const;
     // Ends a line of the body; the text file receives it as its own line.
     void endLine(const QString& textLine);
     // A boxed cell centred between the margins, fitted for the text, which it prints.
@@ -112,6 +116,10 @@ private:
     report::FontSpec bodyFont_;
     report::FontSpec footnoteFont_;
     QString today_;
+    // The advance of each Latin-1 character in the body font, in inches: a text whose advances
+    // add up to well within its cell fits without being measured, which is most of what a
+    // printed run would spend its time on.
+    std::array<double, 256> bodyAdvances_{};
 
     // run state
     int charactersPerLine_ = 0;
