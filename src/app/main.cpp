@@ -18,7 +18,7 @@ int main(int argc, char* argv[]) {
     app::TMain mainWindow(arguments);
     if (mainWindow.startState() != app::TMain::StartState::Running)
         return mainWindow.startState() == app::TMain::StartState::NoDatabaseChosen ? 0 : 1;
-    records::TMyEdit myEdit(&mainWindow);
+    records::TMyEdit myEdit(&mainWindow, mainWindow.database());
     reports::TMyReport myReport(&mainWindow, mainWindow.database(), mainWindow.reportWork());
     find::TMySearch mySearch(&mainWindow);
     reports::TPrintSelect printSelect(&mainWindow, mainWindow.database());
