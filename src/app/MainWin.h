@@ -120,6 +120,16 @@ public:
     void MenuNoButtonsClick();
     void ViewerGridDblClick();
 
+    // -- data lists (MainWinLists.cpp) ----------------------------------------------------------
+    void EditAList(model::DataList list);
+    void MenuMaintainBrandClick();
+    void MenuMaintainLocationClick();
+    void MenuMaintainPurchaseClick();
+    void MenuMaintainCategoryClick();
+    void MenuMaintainOwnerClick();
+    void MenuSaveDefaultsClick();
+    void MenuLoadDefaultsClick();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -188,8 +198,8 @@ private:
     forms::DbNavigator* MyNavigator = nullptr;
     forms::DbGrid* ViewerGrid = nullptr;
 
-    // The grid's copies of the data lists: the in-cell drop-downs of the list columns offer
-    // their items.
+    // The drop-down boxes of the list columns, holding the data lists in the cell font; the
+    // grid's in-cell editors offer the same lists.
     QComboBox* MyComboBrand = nullptr;
     QComboBox* MyComboLocation = nullptr;
     QComboBox* MyComboCategory = nullptr;
@@ -315,9 +325,14 @@ private:
     void setDatabasePaths(const QString& path);
     // Closes the open table and names it after the file at path.
     void nameTable(const QString& path);
+    // the data lists of the switch-over and the grid's drop-downs (MainWinLists.cpp)
     void SaveAllLists();
     void LoadAllList();
     void LoadDefaultList();
+    void connectListMenus();
+    void fillGridDropDown(model::DataList list);
+    // Shows the record editor for the mode, then the count.
+    void runEditor(model::EditorMode mode);
 
     // The search indicator, the "End Srch" controls and the lettered buttons follow the open
     // database's search-on state.

@@ -11,6 +11,7 @@
 #include "platform/forms/HelpViewer.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/TableModel.h"
+#include "records/Edit1.h"
 #include "reports/MyRep1.h"
 #include "ui/Fonts.h"
 #include "ui/View1.h"
@@ -135,22 +136,25 @@ void TMain::SetViewerOptions() {
     ViewerGrid->viewport()->update();
 }
 
-void TMain::DoAdd() {
-    editorMode_ = model::EditorMode::Add;
-    showNotBuiltYet();
+void TMain::runEditor(model::EditorMode mode) {
+    editorMode_ = mode;
+    // The program block creates the editor right after this window; only a window made
+    // without it (a test of the main window alone) has none to show.
+    if (myEdit_ != nullptr)
+        myEdit_->ShowModal(mode);
     DisplayCount();
+}
+
+void TMain::DoAdd() {
+    runEditor(model::EditorMode::Add);
 }
 
 void TMain::DoEdit() {
-    editorMode_ = model::EditorMode::Edit;
-    showNotBuiltYet();
-    DisplayCount();
+    runEditor(model::EditorMode::Edit);
 }
 
 void TMain::DoCopy() {
-    editorMode_ = model::EditorMode::Copy;
-    showNotBuiltYet();
-    DisplayCount();
+    runEditor(model::EditorMode::Copy);
 }
 
 void TMain::ViewerGridDblClick() {

@@ -195,13 +195,4 @@ void TMain::MenuUpdateDatabaseClick() {
     DisplayCount();
 }
 
-// The data lists belong to the record editor: these steps do nothing until it is built. When
-// it is, they are skipped while the editor does not exist yet (a database chosen during
-// start-up), since the editor loads the open database's lists when it is created.
-void TMain::SaveAllLists() {}
-
-void TMain::LoadAllList() {}
-
-void TMain::LoadDefaultList() {}
-
 } // namespace app

@@ -202,12 +202,7 @@ void TMain::createOptionsMenu() {
 
     connectFormatMenus();
     connectPresentationMenus();
-    // The data lists belong to the record editor, which a later step builds.
-    const auto notBuilt = [this] { showNotBuiltYet(); };
-    for (QAction* item :
-         {MenuSaveDefaults, MenuLoadDefaults, MenuMaintainBrand, MenuMaintainLocation,
-          MenuMaintainPurchase, MenuMaintainCategory, MenuMaintainOwner})
-        connect(item, &QAction::triggered, this, notBuilt);
+    connectListMenus();
 }
 
 void TMain::createToolsAndHelpMenus() {

@@ -338,15 +338,14 @@ void MainWinLayoutTest::commandsOfLaterWindowsSayTheyAreNotBuilt() {
     app::TMain window({});
     fixture_->messages.messages.clear();
     for (QAction* item :
-         {control<QAction>(window, "MenuAdd"), control<QAction>(window, "MenuBackup"),
-          control<QAction>(window, "MenuFind"), control<QAction>(window, "MenuPack")})
+         {control<QAction>(window, "MenuBackup"), control<QAction>(window, "MenuFind"),
+          control<QAction>(window, "MenuPack")})
         item->trigger();
-    QCOMPARE(fixture_->messages.messages.size(), std::size_t(4));
+    QCOMPARE(fixture_->messages.messages.size(), std::size_t(3));
     for (const forms::Message& message : fixture_->messages.messages) {
         QCOMPARE(message.text, QString("This window is not built yet."));
         QCOMPARE(message.title, QString("Notice"));
     }
-    QCOMPARE(window.editorMode(), model::EditorMode::Add);
 }
 
 PNHOLD_MAIN_WINDOW_TEST_MAIN(MainWinLayoutTest)

@@ -131,9 +131,7 @@ public:
 class StatusWatcher {
 public:
     StatusWatcher() {
-        // Every turn of the event loop, so that a run is seen at the first events it lets
-        // through.
-        timer_.setInterval(0);
+        timer_.setInterval(5);
         QObject::connect(&timer_, &QTimer::timeout, [this] { look(); });
         timer_.start();
     }
