@@ -131,7 +131,9 @@ public:
 class StatusWatcher {
 public:
     StatusWatcher() {
-        timer_.setInterval(5);
+        // Every turn of the event loop, so that a run is seen at the first events it lets
+        // through.
+        timer_.setInterval(0);
         QObject::connect(&timer_, &QTimer::timeout, [this] { look(); });
         timer_.start();
     }

@@ -59,6 +59,7 @@ private slots:
     void printToFileWritesTheReportThroughTheSaveDialog();
     void aRunDuringASearchPrintsItsItemsOrAllAndLeavesItOn();
     void cancelEndsTheRunAndNothingElseClosesItsWindow();
+    void aFileThatCannotBeWrittenEndsTheRunCancelled();
     void printToPdfWritesAPdfFile();
     void viewRunsThePreviewWhoseWindowIsNotBuiltYet();
     void printingWithoutAPrinterSaysSo();
@@ -279,6 +280,23 @@ void MyRep1Test::cancelEndsTheRunAndNothingElseClosesItsWindow() {
     QCOMPARE(QByteArray::fromStdString(testsupport::Slurp(data.file("ATTIC.TXT").toStdString())),
              QByteArray("last week's report\r\n"));
     QVERIFY(messages.messages.empty());
+}
+
+void MyRep1Test::aFileThatCannotBeWrittenEndsTheRunCancelled() {
+    ReportDatabase data;
+    const QString path = data.file("gone/REPORT.TXT");
+    MessageRecorder messages;
+    FileDialogScript dialogs;
+    dialogs.answers = {path};
+    StatusWatcher status;
+    reports::ReportDefinition work;
+    reports::TMyReport chooser(nullptr, data.database, work);
+    chooser.show();
+    control<QPushButton>(chooser, "FileButton")->click();
+    QCOMPARE(messages.texts(), QStringList({"Cannot write the report file \"" + path +
+                                            "\": No such file or directory."}));
+    QCOMPARE(messages.messages[0].title, QString("Error"));
+    QCOMPARE(status.endStates, QStringList({"\nReport Canceled!"}));
 }
 
 void MyRep1Test::printToPdfWritesAPdfFile() {

@@ -4,6 +4,7 @@
 #include "RunTestSupport.h"
 
 #include "platform/fileio/FileError.h"
+#include "platform/report/PageStream.h"
 #include "platform/report/PrintDestination.h"
 #include "platform/report/ReferenceFont.h"
 #include "platform/report/ReportError.h"
@@ -235,6 +236,30 @@ TEST(ReportRunPagesTest, APageWithoutRoomForAnItemEndsTheRunInsteadOfAskingForMo
                            reports::OutputMode::Preview);
     EXPECT_THROW(engine.execute(), report::ReportError);
     EXPECT_TRUE(engine.aborted());
+}
+
+TEST(ReportRunPagesTest, AGroupHeaderWiderThanTheMarginsStaysWithinThem) {
+    constexpr int Description = 6;
+    ItemTable items({{{"Item", "Clock"}, {"Descriptio", std::string(110, 'W')}}},
+                    {Description, 0, 0, 0});
+    reports::ReportDefinition definition = builtIn("Location & Owner Report");
+    definition.BodyFont.Size = 20;
+    report::ReportFiler engine;
+    engine.setPageSetup(runtest::letter());
+    report::PageStream stream;
+    engine.setOutputStream(&stream);
+    reports::ReportRun run(engine, definition,
+                           {items.table, items.settings, items.formats, runtest::Today},
+                           reports::OutputMode::Preview);
+    engine.execute();
+    ASSERT_FALSE(engine.aborted());
+    int boxes = 0;
+    for (const report::PageStream::RuleStep& rule : stream.page(0).rules) {
+        EXPECT_GE(std::min(rule.x1, rule.x2), 0.5 - 1e-4);
+        EXPECT_LE(std::max(rule.x1, rule.x2), 8.0 + 1e-4);
+        boxes += rule.box ? 1 : 0;
+    }
+    EXPECT_GE(boxes, 3) << "the column headers, the group header and the item";
 }
 
 } // namespace

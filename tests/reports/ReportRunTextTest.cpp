@@ -175,4 +175,30 @@ TEST(ReportRunTextTest, TheSummaryReportPrintsGroupsAndTotalsOnly) {
                        QString(66, u' ')));
 }
 
+TEST(ReportRunTextTest, NumbersAndDatesHeadTheirGroupsAsTheLinesShowThem) {
+    constexpr int Cost = 11;
+    constexpr int PurchDate = 10;
+    ItemTable items(householdItems(), {Cost, PurchDate, 0, 0});
+    reports::ReportDefinition definition = builtIn("Location & Owner Report");
+    definition.Level2Group = true;
+    const QStringList lines = items.runToText(definition);
+    EXPECT_TRUE(lines.contains(QString(37, u' ') + "800.00, 3/15/20"));
+    EXPECT_TRUE(lines.contains(QString(40, u' ') + "1,200.00, "));
+}
+
+TEST(ReportRunTextTest, TheTextFileIsUtf8AndCutsCharactersNotBytes) {
+    // Windows-1252 in the table: 0xFC is u with diaeresis, 0xEB e with diaeresis.
+    const runtest::Item item = {
+        {"Item", "Sp\xFCle"}, {"Location", std::string("K\xFC") + "che"}, {"Owner", "Zo\xEB"}};
+    ItemTable items(std::vector<runtest::Item>{item});
+    const QStringList lines = items.runToText(builtIn("Location & Owner Report"));
+    ASSERT_GE(lines.size(), 2);
+    const QString line = QString::fromUtf8("Spüle") + QString(28, u' ') +
+                         QString::fromUtf8("Küche") + QString(25, u' ') + QString::fromUtf8("Zoë") +
+                         QString(24, u' ');
+    EXPECT_EQ(lines[1], line);
+    EXPECT_EQ(lines[1].size(), 90);
+    EXPECT_EQ(lines[1].toUtf8().size(), 93);
+}
+
 } // namespace
