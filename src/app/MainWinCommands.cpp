@@ -33,13 +33,6 @@ QColor shownColor(std::int32_t number, std::int32_t fallback) {
     return ui::colorFromNumber(number).value_or(*ui::colorFromNumber(fallback));
 }
 
-QStringList itemsOf(const QComboBox* list) {
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i)
-        items << list->itemText(i);
-    return items;
-}
-
 } // namespace
 
 void TMain::showNotBuiltYet() {
@@ -98,12 +91,8 @@ void TMain::SetViewerOptions() {
     // 2
     const QFont cellFont = ui::toQFont(settings.gridFont);
     ViewerGrid->setFont(cellFont);
-    const std::array<std::pair<int, QComboBox*>, 5> dropDowns = {{{2, MyComboBrand},
-                                                                  {5, MyComboLocation},
-                                                                  {7, MyComboBought},
-                                                                  {12, MyComboCategory},
-                                                                  {17, MyComboOwner}}};
-    for (const auto& [field, list] : dropDowns)
+    for (QComboBox* list :
+         {MyComboBrand, MyComboLocation, MyComboBought, MyComboCategory, MyComboOwner})
         list->setFont(cellFont);
     ViewerGrid->setCellTextColor(shownColor(settings.gridFont.color, model::ColorBlack));
     ViewerGrid->setCellColor(shownColor(settings.cellColor, model::ColorSilver));
@@ -115,14 +104,8 @@ void TMain::SetViewerOptions() {
         ViewerModel->setTitleAlignment(
             alignments[static_cast<std::size_t>(settings.titleAlignment - 1)] | Qt::AlignVCenter);
     ViewerGrid->setTitleFont(ui::toQFont(settings.gridTitleFont));
-    // 3: the drop-downs offer the grid's copies of the data lists as they stand when opened.
-    const ui::ListChoices lists = [dropDowns](int field) {
-        for (const auto& [listField, list] : dropDowns) {
-            if (listField == field)
-                return itemsOf(list);
-        }
-        return QStringList();
-    };
+    // 3: the drop-downs offer the data lists as they stand when one opens.
+    const ui::ListChoices lists = ui::dataListChoices(database_.lists);
     std::vector<forms::GridColumn> columns;
     for (const ui::ViewerColumn& column : ui::viewerColumns(settings)) {
         const char* name = model::ItemFields[static_cast<std::size_t>(column.field - 1)].tableName;

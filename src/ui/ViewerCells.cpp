@@ -103,17 +103,32 @@ QString writeDate(const model::DisplayFormats& formats, dbase::Table& table, int
 
 } // namespace
 
-bool isListField(int field) {
+std::optional<model::DataList> dataListOf(int field) {
     switch (field) {
-    case 2:  // Brand
-    case 5:  // Location
-    case 7:  // Purchased From
-    case 12: // Category
-    case 17: // Owner
-        return true;
+    case 2:
+        return model::DataList::Brand;
+    case 5:
+        return model::DataList::Location;
+    case 7:
+        return model::DataList::PurchasedFrom;
+    case 12:
+        return model::DataList::Category;
+    case 17:
+        return model::DataList::Owner;
     default:
-        return false;
+        return std::nullopt;
     }
+}
+
+ListChoices dataListChoices(const model::DataLists& lists) {
+    return [&lists](int field) {
+        QStringList entries;
+        if (const std::optional<model::DataList> list = dataListOf(field)) {
+            for (const std::string& entry : lists.entries(*list))
+                entries << forms::fromAnsi(entry);
+        }
+        return entries;
+    };
 }
 
 QString itemFieldText(const model::DisplayFormats& formats, const dbase::RecordView& record,
@@ -177,7 +192,7 @@ forms::GridColumn viewerGridColumn(const ViewerColumn& column, int tableField,
         grid.editor = forms::CellEditor::CheckBox;
         grid.checkedText = "Yes";
         grid.uncheckedText = "No";
-    } else if (isListField(field)) {
+    } else if (dataListOf(field)) {
         grid.editor = forms::CellEditor::DropDown;
         grid.choices = [lists = std::move(lists), field] {
             return lists ? lists(field) : QStringList();

@@ -5,6 +5,7 @@
 // by the same rules), Warranty as a check box storing "Yes" or "No", and the five list fields
 // with drop-down lists.
 
+#include "model/DataLists.h"
 #include "model/DisplayFormats.h"
 #include "platform/dbase/Table.h"
 #include "platform/forms/TableModel.h"
@@ -14,14 +15,17 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace ui {
 
-// The grid's copy of the data list a field's drop-down offers (fields 2, 5, 7, 12 and 17).
+// The data list a field's drop-down offers (fields 2, 5, 7, 12 and 17), read as it opens.
 using ListChoices = std::function<QStringList(int field)>;
 
-// Whether field 1..22 is edited with a drop-down list.
-bool isListField(int field);
+// The data list of field 1..22, if it is one of the five list fields.
+std::optional<model::DataList> dataListOf(int field);
+// The open database's lists as the drop-downs offer them, read each time one opens.
+ListChoices dataListChoices(const model::DataLists& lists);
 
 // The text the viewer shows for field 1..22, stored at tableField of the record.
 QString itemFieldText(const model::DisplayFormats& formats, const dbase::RecordView& record,

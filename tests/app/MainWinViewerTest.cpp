@@ -445,7 +445,7 @@ void MainWinViewerTest::editingInPlaceFollowsTheSetting() {
 
 void MainWinViewerTest::cellsStoreWhatTheyShow() {
     const auto window = start("[Grid Options]\nField Editing=Yes\n[Sort Order]\nPrimary Sort=0\n");
-    control<QComboBox>(*window, "MyComboBrand")->addItems({"Acme", "Zenith"});
+    window->database().lists.replace(model::DataList::Brand, {"Acme", "Zenith"});
     auto* viewer = control<forms::DbGrid>(*window, "ViewerGrid");
     auto* model = control<forms::TableModel>(*window, "ViewerModel");
     dbase::Table& table = window->database().MyTable;

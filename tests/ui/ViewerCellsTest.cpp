@@ -123,4 +123,15 @@ TEST(ViewerGridColumn, GivesEachFieldItsEditor) {
     EXPECT_EQ(cost.alignment, Qt::AlignRight | Qt::AlignVCenter);
 }
 
+TEST(ViewerGridColumn, ListFieldsOfferTheOpenDatabasesListsAsTheyStand) {
+    model::DataLists lists;
+    const ui::ListChoices choices = ui::dataListChoices(lists);
+    EXPECT_EQ(choices(2), QStringList());
+    lists.replace(model::DataList::Brand, {"Acme", "Caf\xe9"});
+    lists.replace(model::DataList::Owner, {"Kim"});
+    EXPECT_EQ(choices(2), QStringList({"Acme", QString::fromUtf8("Caf\u00e9")}));
+    EXPECT_EQ(choices(17), QStringList{"Kim"});
+    EXPECT_EQ(choices(1), QStringList());
+}
+
 } // namespace
