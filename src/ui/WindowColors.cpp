@@ -11,10 +11,17 @@
 namespace ui {
 namespace {
 
-// Text roles keep the style's own disabled colour, so a disabled control still looks disabled.
-void setText(QPalette& palette, QPalette::ColorRole role, const QColor& color) {
+// A disabled control's text lies halfway between its text and its background: dimmer than the
+// text, so it still looks disabled, yet readable on any set (the style's own light grey
+// vanishes on the default silver).
+void setText(QPalette& palette, QPalette::ColorRole role, const QColor& color,
+             const QColor& background) {
     palette.setColor(QPalette::Active, role, color);
     palette.setColor(QPalette::Inactive, role, color);
+    palette.setColor(QPalette::Disabled, role,
+                     QColor((color.red() + background.red()) / 2,
+                            (color.green() + background.green()) / 2,
+                            (color.blue() + background.blue()) / 2));
 }
 
 void setBackground(QPalette& palette, QPalette::ColorRole role, const QColor& color) {
@@ -42,7 +49,8 @@ void paintBackground(QWidget* widget, const QColor& background) {
 // A surface with its own texts: labels, radio buttons and check boxes.
 void paintSurface(QWidget* widget, const QColor& background, const QColor& text) {
     paintBackground(widget, background);
-    recolor(widget, [&](QPalette& palette) { setText(palette, QPalette::WindowText, text); });
+    recolor(widget,
+            [&](QPalette& palette) { setText(palette, QPalette::WindowText, text, background); });
 }
 
 // Boxes with a text field or a list: the field in Base and Text. A combo box that cannot be
@@ -52,8 +60,8 @@ void paintBox(QWidget* widget, const QColor& background, const QColor& text) {
         setBackground(palette, QPalette::Base, background);
         setBackground(palette, QPalette::AlternateBase, background);
         setBackground(palette, QPalette::Button, background);
-        setText(palette, QPalette::Text, text);
-        setText(palette, QPalette::ButtonText, text);
+        setText(palette, QPalette::Text, text, background);
+        setText(palette, QPalette::ButtonText, text, background);
     });
 }
 
@@ -63,13 +71,13 @@ void paintList(QWidget* widget, const QColor& background, const QColor& text) {
     recolor(widget, [&](QPalette& palette) {
         setBackground(palette, QPalette::Base, background);
         setBackground(palette, QPalette::AlternateBase, background);
-        setText(palette, QPalette::Text, text);
+        setText(palette, QPalette::Text, text, background);
     });
     if (auto* grid = qobject_cast<QTableView*>(widget)) {
         for (QHeaderView* header : {grid->horizontalHeader(), grid->verticalHeader()})
             recolor(header, [&](QPalette& palette) {
                 setBackground(palette, QPalette::Button, background);
-                setText(palette, QPalette::ButtonText, text);
+                setText(palette, QPalette::ButtonText, text, background);
             });
     }
 }
