@@ -1,8 +1,11 @@
 #pragma once
 
 #include "platform/dbase/DatabaseError.h"
+#include "platform/dbase/Date.h"
 #include "platform/dbase/FieldDef.h"
 #include "platform/dbase/RecordFormat.h"
+#include "platform/dbase/RecordMatcher.h"
+#include "platform/dbase/SearchCriteria.h"
 #include "platform/text/Cp1252.h"
 
 #include <cstdint>
@@ -14,13 +17,6 @@
 #include <vector>
 
 namespace dbase {
-
-struct Date {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-    friend bool operator==(const Date&, const Date&) = default;
-};
 
 // Read access to one record's fields, by field index (0-based, table field order).
 class RecordView {
@@ -98,7 +94,9 @@ struct TableInfo {
 
 // A dBase table: the table classes of the program talk to this. Configure it while closed
 // (folder, table name, exclusive, read-only, index name), then open it. Every refusal is a
-// DatabaseError whose message a user can read.
+// DatabaseError whose message a user can read. A read-only open with no tag selected reads only
+// the header; the records are read when a row, a count or an order is first asked for, so that
+// countMatching reads the file once.
 class Table {
 public:
     enum class State { Inactive, Browse, Edit, Insert };
@@ -194,16 +192,44 @@ public:
     void deleteRecord(); // the current record; the cursor moves to the next visible one
 
     // -- filter and refresh ---------------------------------------------------------------------
-    void setFilter(Filter filter); // empty function: no filter; takes effect at once
-    bool filtered() const;
+    // Takes effect at once, replacing criteria set before; setFilter({}) removes either kind.
+    void setFilter(Filter filter);
+    // Shows only the records that satisfy the criteria, compiled once into tests over the stored
+    // bytes. While open they are compiled and applied at once (a field the table lacks is a
+    // DatabaseError that changes nothing); they stay with the table and are compiled again at
+    // every open, which refuses criteria the table cannot serve. Replaces a filter callback.
+    void setCriteria(SearchCriteria criteria);
+    bool filtered() const; // a filter callback or criteria are set
     // Re-reads the header (records appended by other runs) and rebuilds the visible order,
     // keeping the current record when it is still visible.
     void refresh();
 
+    // -- searching (the table must be open) -----------------------------------------------------
+    // The criteria compiled for this table's records; serves while the table stays open.
+    RecordMatcher compile(const SearchCriteria& criteria) const;
+    // The visible records (not deleted, passing the filter) that satisfy the matcher, counted in
+    // one read of the file; needs no order, so a read-only open with no tag reads the file once.
+    std::uint64_t countMatching(const RecordMatcher& matcher);
+    // The first visible row after `row` (-1: from the first row) whose record satisfies the
+    // matcher or the test; -1 when none does. One read of the file in large blocks, then a walk
+    // of the visible order; the cursor does not move. A pending edit is posted first.
+    int findNext(int row, const RecordMatcher& matcher);
+    int findNext(int row, const Filter& test);
+
     // -- bulk work ------------------------------------------------------------------------------
-    // Between beginBulk and endBulk posts are written but synced once, by endBulk.
+    // Between beginBulk and endBulk posts are written at once but synced once, by endBulk, and
+    // the orders catch up once, at endBulk: an edited record keeps its row (and stays visible)
+    // until then, appended records join the rows then, and a record whose keys did not change
+    // keeps its place. Bulk work on an exclusive table writes without a lock per record.
     void beginBulk();
     void endBulk();
+    // Ends bulk work (every level of it) by taking back the records it appended, so that an
+    // import that is cancelled or fails leaves the table as it was: the file is cut back to the
+    // records before them, with the header's count and date, and the orders, as they were.
+    // Records that another run appended after them cannot be cut off with them; ours are then
+    // deleted instead, which hides them just the same. Edits of existing records stay, as
+    // endBulk leaves them.
+    void cancelBulk();
 
     struct Impl;
 

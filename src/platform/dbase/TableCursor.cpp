@@ -63,10 +63,18 @@ void Table::prior() {
 }
 
 bool Table::eof() const {
-    return !impl_->isOpen || impl_->atEof;
+    if (!impl_->isOpen) {
+        return true;
+    }
+    impl_->flushPending();
+    return impl_->atEof;
 }
 bool Table::bof() const {
-    return !impl_->isOpen || impl_->atBof;
+    if (!impl_->isOpen) {
+        return true;
+    }
+    impl_->flushPending();
+    return impl_->atBof;
 }
 int Table::position() const {
     return impl_->isOpen ? impl_->currentRow() : -1;
@@ -143,19 +151,21 @@ RecordView Table::current() const {
 
 void Table::setFilter(Filter filter) {
     Impl& d = *impl_;
-    if (!d.isOpen) {
-        d.filter = std::move(filter);
-        return;
+    if (d.isOpen) {
+        d.leaveEditing(*this);
     }
-    d.leaveEditing(*this);
     d.filter = std::move(filter);
-    std::uint32_t keep = d.cur;
-    d.rebuildVisible();
-    d.settleCursor(keep);
+    d.criteria.reset();
+    d.matcher.reset();
+    if (d.isOpen) {
+        std::uint32_t keep = d.cur;
+        d.rebuildVisible();
+        d.settleCursor(keep);
+    }
 }
 
 bool Table::filtered() const {
-    return static_cast<bool>(impl_->filter);
+    return impl_->filter || impl_->criteria;
 }
 
 void Table::refresh() {
@@ -169,25 +179,6 @@ void Table::refresh() {
         return;
     }
     d.catchUpWithOthers();
-}
-
-void Table::beginBulk() {
-    impl_->requireWritable();
-    ++impl_->bulkDepth;
-}
-
-void Table::endBulk() {
-    Impl& d = *impl_;
-    if (d.bulkDepth == 0) {
-        return;
-    }
-    if (--d.bulkDepth == 0 && d.isOpen) {
-        d.flushPending();
-        syncData(d.fd.get(), d.path);
-        if (d.cur != 0) {
-            d.settleCursor(d.cur);
-        }
-    }
 }
 
 } // namespace dbase

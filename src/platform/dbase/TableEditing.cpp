@@ -21,8 +21,11 @@ void Table::edit() {
     if (d.currentRow() < 0) {
         throw DatabaseError("There is no record to edit.");
     }
-    // Read afresh: another run may have changed the record since it was shown.
-    d.invalidateReads();
+    // Read afresh: another run may have changed the record since it was shown (none can while
+    // the table is ours alone, and our own writes keep what was read ahead up to date).
+    if (!d.exclusive) {
+        d.invalidateReads();
+    }
     d.editBuffer.assign(d.recordBytes(d.cur), d.recordLength());
     d.editRecNo = d.cur;
     d.modified = false;
@@ -67,7 +70,6 @@ void Table::post() {
     if (d.state == State::Browse) {
         return;
     }
-    d.flushPending();
     if (d.state == State::Insert) {
         d.editBuffer[0] = ' ';
         std::uint32_t recNo = d.appendRecord(d.editBuffer);
@@ -79,6 +81,7 @@ void Table::post() {
         }
         if (d.bulkDepth > 0) {
             d.pendingRecords.push_back(recNo);
+            d.bulkAppended.push_back(recNo);
             if (shown) {
                 d.pendingVisible.push_back(recNo);
             }
@@ -102,6 +105,13 @@ void Table::post() {
         return;
     }
     std::uint32_t recNo = d.editRecNo;
+    if (d.bulkDepth > 0) {
+        // Noted before the write, so that even a write that failed half way is read again.
+        d.bulkEdited.push_back(recNo);
+        d.writeExisting(recNo, d.editBuffer.data() + 1, d.recordLength() - 1, 1);
+        d.state = State::Browse; // the record keeps its row until the bulk work ends
+        return;
+    }
     d.writeExisting(recNo, d.editBuffer.data() + 1, d.recordLength() - 1, 1);
     d.eraseVisible(recNo);
     for (auto& tag : d.tags) {

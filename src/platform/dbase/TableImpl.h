@@ -10,6 +10,7 @@
 #include "platform/dbase/KeyExpression.h"
 #include "platform/dbase/MdxFile.h"
 #include "platform/dbase/MemoFile.h"
+#include "platform/dbase/RecordMatcher.h"
 #include "platform/dbase/Table.h"
 #include "platform/dbase/TableNames.h"
 #include "platform/dbase/TagOrder.h"
@@ -99,11 +100,29 @@ struct Table::Impl {
     std::vector<UnusableTag> unusableTags; // read-only opens only
     TagOrder* selected = nullptr;
     Filter filter;
+    std::optional<SearchCriteria> criteria;
+    std::optional<RecordMatcher> matcher; // the criteria compiled while open
+    // False after a read-only open with no tag selected, until the records are first needed.
+    bool ordersBuilt = true;
     std::vector<std::uint32_t> visible;
     std::vector<std::uint32_t> pendingRecords; // appended in bulk work, not yet in the orders
     std::vector<std::uint32_t> pendingVisible;
     bool recordsChangedSinceMdx = false;
+    std::uint64_t indexFileWrites = 0;
+
+    // -- bulk work
     int bulkDepth = 0;
+    std::vector<std::uint32_t> bulkEdited;   // their keys and visibility catch up at the end
+    std::vector<std::uint32_t> bulkAppended; // what cancelBulk takes back
+    struct BulkStart {
+        std::uint32_t records = 0;
+        std::string header; // the first 32 bytes of the file
+        std::uint64_t fileSize = 0;
+        bool recordsChangedSinceMdx = false;
+        std::uint64_t indexFileWrites = 0;
+    } bulkStart;
+    bool bulkDateDue = false;       // edits in bulk work date the header once, at its end
+    bool indexMarkedBehind = false; // known set, while the table is exclusive
 
     // -- cursor
     std::uint32_t cur = 0;
@@ -201,8 +220,15 @@ struct Table::Impl {
         ++visibleGeneration;
     }
     bool passes(const char* record) const {
-        return record[0] != '*' && (!filter || filter(RecordView(record, &header.fields, &format)));
+        if (record[0] == '*') {
+            return false;
+        }
+        if (matcher) {
+            return matcher->matches(record);
+        }
+        return !filter || filter(RecordView(record, &header.fields, &format));
     }
+    bool hasFilter() const { return filter || matcher; }
 
     // -- reading records ---------------------------------------------------------------------
     void invalidateReads() {
@@ -221,10 +247,12 @@ struct Table::Impl {
     // record.
     const char* recordBytes(std::uint32_t recNo);
 
-    // Calls visit(recNo, record) for records first..last in file order, in large reads.
-    template <typename Visit> void scan(std::uint32_t first, std::uint32_t last, Visit visit) {
+    // Calls found(recNo, record) for records first..last in file order, in large reads, until
+    // it returns true; gives that record's number, 0 when it never did.
+    template <typename Found>
+    std::uint32_t scanUntil(std::uint32_t first, std::uint32_t last, Found found) {
         if (first > last) {
-            return;
+            return 0;
         }
         std::size_t perBlock = std::max<std::size_t>(1, ScanBlockBytes / recordLength());
         std::vector<char> buffer(std::min<std::size_t>(perBlock, last - first + 1) *
@@ -236,23 +264,50 @@ struct Table::Impl {
                 recordMissing(recNo + static_cast<std::uint32_t>(count) - 1);
             }
             for (std::size_t i = 0; i < count; ++i) {
-                visit(recNo + static_cast<std::uint32_t>(i), buffer.data() + i * recordLength());
+                const auto at = recNo + static_cast<std::uint32_t>(i);
+                if (found(at, buffer.data() + i * recordLength())) {
+                    return at;
+                }
             }
             recNo += static_cast<std::uint32_t>(count);
         }
+        return 0;
+    }
+    // Calls visit(recNo, record) for records first..last in file order, in large reads.
+    template <typename Visit> void scan(std::uint32_t first, std::uint32_t last, Visit visit) {
+        scanUntil(first, last, [&visit](std::uint32_t recNo, const char* record) {
+            visit(recNo, record);
+            return false;
+        });
     }
 
     // -- building the orders -----------------------------------------------------------------
     // Reads every record: deletion flags and every tag's keys, then sorts the tags.
     void loadAllRecords();
+    // What a read-only open left for later: the orders, the rows and the cursor on the first.
+    void buildDeferredOrders();
 
     // Takes in records that another handle appended (first..last), placing them at once.
     void loadAppended(std::uint32_t first, std::uint32_t last);
 
     void mergeVisible(std::vector<std::uint32_t> recNos);
 
-    // Places the records appended during bulk work into every order.
+    // Places the records appended during bulk work into every order (and builds the orders a
+    // read-only open deferred, which everything that reads rows passes through).
     void flushPending();
+
+    // Brings the orders and rows up to the edits and appends of bulk work so far (before an
+    // index file is written from them, too).
+    void catchUpWithBulkWork();
+    // The same at the end of bulk work, with the header's date and one sync.
+    void finishBulk();
+    // Reads the records edited in bulk work again: their keys, whether they pass the filter.
+    void catchUpWithEdits();
+    // Takes back the records bulk work appended (cancelBulk): cut off the end of the file when
+    // they are its last records, else deleted.
+    void removeBulkAppends();
+    void dropRecordsAfter(std::uint32_t kept);
+    void deleteBulkAppends();
 
     // The visible rows from scratch: the filter is tried in file order (large sequential
     // reads), then the rows are taken in the selected order.
@@ -310,11 +365,36 @@ struct Table::Impl {
         ByteLock writeLock = ByteLock::acquire(fd.get(), AppendLockOffset, ByteLock::Kind::Write);
         beforeOwnWrite();
         markIndexBehind();
-        writeAt(fd.get(), data, size, recordOffset(recNo) + within, path);
-        std::string date = encodeDate();
-        writeAt(fd.get(), date.data(), date.size(), 1, path);
+        try {
+            writeAt(fd.get(), data, size, recordOffset(recNo) + within, path);
+        } catch (...) {
+            invalidateReads(); // part of it may have reached the file
+            throw;
+        }
+        if (bulkDepth > 0) {
+            bulkDateDue = true;
+        } else {
+            writeDate();
+        }
         syncUnlessBulk();
-        noteOwnWrite();
+        // The records read ahead stay good: only this one changed, and it changes in them too.
+        patchReads(recNo, data, size, within);
+        stamp = currentStamp();
+        recordsChangedSinceMdx = true;
+    }
+    void writeDate() {
+        const std::string date = encodeDate();
+        writeAt(fd.get(), date.data(), date.size(), 1, path);
+    }
+    void patchReads(std::uint32_t recNo, const char* data, std::size_t size, std::size_t within) {
+        if (recNo >= blockFirst && recNo < blockFirst + blockCount) {
+            std::memcpy(block.data() +
+                            static_cast<std::size_t>(recNo - blockFirst) * recordLength() + within,
+                        data, size);
+        }
+        if (recNo == singleRecNo) {
+            std::memcpy(single.data() + within, data, size);
+        }
     }
 
     // Appends at the true end of the file under the append lock, so two writers never take
@@ -345,9 +425,12 @@ struct Table::Impl {
     // Before a record changes while the index file holds the old state; the caller holds the
     // append lock, so an index being written cannot clear the mark between the two.
     void markIndexBehind() {
-        if (!tags.empty()) {
-            setHeaderFlag(IndexBehindOffset, true);
+        // While the table is ours alone, the mark once set stays until our index write clears it.
+        if (tags.empty() || (exclusive && indexMarkedBehind)) {
+            return;
         }
+        setHeaderFlag(IndexBehindOffset, true);
+        indexMarkedBehind = true;
     }
 
     // Writes the index file from the orders (after taking in what other runs wrote), under the

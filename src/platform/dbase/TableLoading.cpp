@@ -44,6 +44,7 @@ const char* Table::Impl::recordBytes(std::uint32_t recNo) {
 }
 
 void Table::Impl::loadAllRecords() {
+    ordersBuilt = true;
     invalidateReads();
     pendingRecords.clear();
     pendingVisible.clear();
@@ -106,7 +107,16 @@ void Table::Impl::mergeVisible(std::vector<std::uint32_t> recNos) {
     ++visibleGeneration;
 }
 
+void Table::Impl::buildDeferredOrders() {
+    loadAllRecords();
+    rebuildVisible();
+    settleCursor(0);
+}
+
 void Table::Impl::flushPending() {
+    if (!ordersBuilt) {
+        buildDeferredOrders();
+    }
     if (pendingRecords.empty()) {
         return;
     }
@@ -119,9 +129,12 @@ void Table::Impl::flushPending() {
 }
 
 void Table::Impl::rebuildVisible() {
+    if (!ordersBuilt) {
+        loadAllRecords();
+    }
     flushPending();
     std::vector<std::uint8_t> shown(records, 0);
-    if (filter) {
+    if (hasFilter()) {
         scan(1, records, [&](std::uint32_t recNo, const char* record) {
             shown[recNo - 1] = passes(record) ? 1 : 0;
         });
@@ -371,9 +384,18 @@ void Table::Impl::open() {
         if (defining) {
             tags.push_back(newTag(defining->name, defining->expression));
         }
-        loadAllRecords();
+        if (criteria) {
+            matcher.emplace(*criteria, header.fields, format);
+        }
         selected = tagToSelect(indexName);
-        rebuildVisible();
+        // Nothing needs the records yet when no order is asked for and none is kept up to date:
+        // a count or a search then reads the file once.
+        if (writable() || selected) {
+            loadAllRecords();
+            rebuildVisible();
+        } else {
+            ordersBuilt = false;
+        }
         if (defining) {
             writeIndexFile();
             if (!exclusive) {
@@ -385,7 +407,9 @@ void Table::Impl::open() {
         isOpen = true;
         state = State::Browse;
         recordsChangedSinceMdx = false;
-        settleCursor(0);
+        if (ordersBuilt) {
+            settleCursor(0);
+        }
     } catch (...) {
         release();
         throw;
@@ -394,6 +418,8 @@ void Table::Impl::open() {
 
 void Table::Impl::release() {
     selected = nullptr;
+    matcher.reset();
+    ordersBuilt = true;
     tags.clear();
     unusableTags.clear();
     visible = {};
@@ -413,6 +439,10 @@ void Table::Impl::release() {
     cur = 0;
     atBof = atEof = true;
     bulkDepth = 0;
+    bulkEdited.clear();
+    bulkAppended.clear();
+    bulkDateDue = false;
+    indexMarkedBehind = false;
     records = 0;
     deletedCount = 0;
 }
@@ -439,7 +469,8 @@ void Table::Impl::close() {
     try {
         if (writable()) {
             if (bulkDepth > 0) {
-                syncData(fd.get(), path);
+                bulkDepth = 0;
+                finishBulk();
             }
             if (!tags.empty() && recordsChangedSinceMdx) {
                 writeIndexFile();

@@ -44,7 +44,7 @@ std::uint32_t Table::Impl::appendRecord(const std::string& record) {
 void Table::Impl::writeIndexFile() {
     ByteLock writeLock = ByteLock::acquire(fd.get(), AppendLockOffset, ByteLock::Kind::Write);
     catchUpWithOthers();
-    flushPending();
+    catchUpWithBulkWork();
     std::vector<MdxTagKeys> files;
     std::vector<std::vector<std::uint32_t>> uniqueLists(tags.size());
     for (std::size_t t = 0; t < tags.size(); ++t) {
@@ -87,7 +87,9 @@ void Table::Impl::writeIndexFile() {
         throw;
     }
     setHeaderFlag(IndexBehindOffset, false);
+    indexMarkedBehind = false;
     recordsChangedSinceMdx = false;
+    ++indexFileWrites;
 }
 
 } // namespace dbase

@@ -44,6 +44,15 @@ bool TagOrder::keyEquals(std::uint32_t recNo, const char* record) {
     return std::memcmp(key(recNo), scratch_.data(), scratch_.size()) == 0;
 }
 
+bool TagOrder::updateKey(std::uint32_t recNo, const char* record) {
+    if (keyEquals(recNo, record)) {
+        return false;
+    }
+    std::memcpy(arena_.data() + static_cast<std::size_t>(recNo - 1) * keyLength_, scratch_.data(),
+                scratch_.size());
+    return true;
+}
+
 bool TagOrder::before(std::uint32_t a, std::uint32_t b) const {
     int c = std::memcmp(key(a), key(b), static_cast<std::size_t>(keyLength_));
     if (info_.descending) {
@@ -150,6 +159,41 @@ void TagOrder::merge(std::vector<std::uint32_t> recNos) {
     auto middle = static_cast<std::ptrdiff_t>(sorted_.size());
     sorted_.insert(sorted_.end(), recNos.begin(), recNos.end());
     std::inplace_merge(sorted_.begin(), sorted_.begin() + middle, sorted_.end(), less);
+}
+
+void TagOrder::resort(const std::vector<std::uint32_t>& changed,
+                      const std::vector<std::uint32_t>& appended) {
+    if (changed.empty()) {
+        if (!appended.empty()) {
+            merge(appended);
+        }
+        return;
+    }
+    if (changed.size() + appended.size() > keyCount_ / 8) {
+        sortAll();
+        return;
+    }
+    std::vector<std::uint8_t> placing(keyCount_ + 1, 0);
+    std::vector<std::uint32_t> recNos;
+    for (const auto* list : {&changed, &appended}) {
+        for (std::uint32_t recNo : *list) {
+            if (!placing[recNo]) {
+                placing[recNo] = 1;
+                recNos.push_back(recNo);
+            }
+        }
+    }
+    std::erase_if(sorted_, [&placing](std::uint32_t recNo) { return placing[recNo] != 0; });
+    merge(std::move(recNos));
+}
+
+void TagOrder::dropRecordsAfter(std::uint32_t records) {
+    if (records >= keyCount_) {
+        return;
+    }
+    keyCount_ = records;
+    arena_.resize(keyCount_ * static_cast<std::size_t>(keyLength_));
+    std::erase_if(sorted_, [records](std::uint32_t recNo) { return recNo > records; });
 }
 
 void TagOrder::insertSorted(std::uint32_t recNo) {

@@ -30,6 +30,9 @@ public:
         return arena_.data() + static_cast<std::size_t>(recNo - 1) * keyLength_;
     }
     bool keyEquals(std::uint32_t recNo, const char* record);
+    // Takes the record's key anew and says whether it changed. The sorted list is left as it
+    // was: a changed record must be placed again (resort) before the list is searched.
+    bool updateKey(std::uint32_t recNo, const char* record);
     std::size_t keyCount() const { return keyCount_; }
 
     // Strict order of two records: by key (reversed for a descending tag), then record number.
@@ -41,6 +44,12 @@ public:
     void merge(std::vector<std::uint32_t> recNos);
     void insertSorted(std::uint32_t recNo);
     void eraseSorted(std::uint32_t recNo);
+    // Places again the records whose keys changed and places the appended ones, in one pass
+    // (or one sort, when they are many); the others keep their order.
+    void resort(const std::vector<std::uint32_t>& changed,
+                const std::vector<std::uint32_t>& appended);
+    // Forgets the records after `records`, as if they had never been appended.
+    void dropRecordsAfter(std::uint32_t records);
     const std::vector<std::uint32_t>& sorted() const { return sorted_; }
 
 private:
