@@ -37,14 +37,6 @@ std::vector<Target> targetsOf(const std::vector<std::string>& header, const dbas
     return targets;
 }
 
-// Dates are taken as the dump writes them (YYYY-MM-DD) or as stored (YYYYMMDD); anything else
-// goes to the engine as it is, which refuses it with its own message.
-std::string dateValue(const std::string& text) {
-    if (text.size() == 10 && text[4] == '-' && text[7] == '-')
-        return text.substr(0, 4) + text.substr(5, 2) + text.substr(8, 2);
-    return text;
-}
-
 class BulkScope {
 public:
     BulkScope(dbase::Table& table, bool on) : table_(table), on_(on) {
@@ -108,7 +100,7 @@ int runAppend(const Invocation& inv) {
                 const Target& t = targets[i];
                 std::string value = text::cp1252FromUtf8(row[i]);
                 try {
-                    table.setFieldText(t.field, t.date ? dateValue(value) : value);
+                    table.setFieldText(t.field, t.date ? storedDateText(value) : value);
                 } catch (const dbase::DatabaseError& e) {
                     table.cancel();
                     throw failure(

@@ -34,6 +34,11 @@ Commands:
                                  appends the rows of a UTF-8 CSV file whose header line names
                                  fields; each row is on disk when it is posted, or with
                                  --bulk the whole file is synced once at the end
+  replace --field NAME --from OLD --to NEW TABLE
+                                 sets NEW in every live record whose field holds OLD as its
+                                 whole value (texts with letters a to z compared without
+                                 case, numbers as numbers, dates as YYYY-MM-DD or YYYYMMDD);
+                                 synced once at the end (exclusive use)
   pack TABLE                     removes deleted records (exclusive use)
   reindex TABLE                  rebuilds the production index (exclusive use)
   repair TABLE                   mends what a run that died mid-change left: discards the
@@ -65,6 +70,11 @@ const std::vector<CommandSpec>& commandSpecs() {
         {"tag add", {}, {}, 3, "tag add NAME EXPR TABLE"},
         {"tag delete", {}, {}, 2, "tag delete NAME TABLE"},
         {"append", {"--csv"}, {"--bulk"}, 1, "append --csv FILE [--bulk] TABLE"},
+        {"replace",
+         {"--field", "--from", "--to"},
+         {},
+         1,
+         "replace --field NAME --from OLD --to NEW TABLE"},
         {"pack", {}, {}, 1, "pack TABLE"},
         {"reindex", {}, {}, 1, "reindex TABLE"},
         {"repair", {}, {}, 1, "repair TABLE"},
@@ -92,6 +102,10 @@ void requireOptions(const Invocation& inv, const CommandSpec& spec) {
             throw UsageError("--contains needs FIELD=TEXT");
     } else if (inv.command == "append") {
         need("--csv");
+    } else if (inv.command == "replace") {
+        need("--field");
+        need("--from");
+        need("--to");
     }
 }
 

@@ -12,6 +12,7 @@ int runCount(const Invocation& inv);
 int runTagAdd(const Invocation& inv);
 int runTagDelete(const Invocation& inv);
 int runAppend(const Invocation& inv);
+int runReplace(const Invocation& inv);
 int runPack(const Invocation& inv);
 int runReindex(const Invocation& inv);
 int runRepair(const Invocation& inv);

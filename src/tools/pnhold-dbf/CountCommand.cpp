@@ -1,7 +1,5 @@
 #include "Commands.h"
-#include "CsvWriter.h"
 #include "TableAccess.h"
-#include "TextMatch.h"
 #include "platform/text/Cp1252.h"
 
 #include <iostream>
@@ -15,35 +13,17 @@ int runCount(const Invocation& inv) {
     bool lossless = true;
     const std::string needle = text::cp1252FromUtf8(spec.substr(eq + 1), &lossless);
 
+    // Read-only with no tag: the open reads the header alone, the count reads the file once.
     dbase::Table table;
     openTable(table, inv.table(), Access::ReadOnly);
-    const int field = table.fieldIndex(fieldName);
-    if (field < 0)
+    if (table.fieldIndex(fieldName) < 0)
         throw std::runtime_error("no field named " + fieldName + " in " + inv.table());
-    const auto& fields = table.fields();
-    const auto& layout = fields[static_cast<std::size_t>(field)];
-    const bool character = layout.def.type == dbase::FieldType::Character;
-
-    std::uint64_t hits = 0;
-    const ContainsMatcher matcher(needle);
-    const int rows = table.recordCount();
     // A character cp1252 cannot hold is in no value the program takes in, so such a text matches
     // nothing.
-    if (lossless && !table.info().plainRecords) {
-        for (int row = 0; row < rows; ++row) {
-            const std::string value = table.recordAt(row).windows1252Text(field).text;
-            hits +=
-                matcher.matches(reinterpret_cast<const unsigned char*>(value.data()), value.size());
-        }
-    } else if (lossless) {
-        for (int row = 0; row < rows; ++row) {
-            const auto* s = reinterpret_cast<const unsigned char*>(
-                recordStart(table.recordAt(row), fields) + layout.offset);
-            const unsigned char* e = s + layout.def.length;
-            const csv::Span value = character ? csv::Span{s, csv::trimRight(s, csv::untilNul(s, e))}
-                                              : csv::trimmedValue(s, e);
-            hits += matcher.matches(value.begin, static_cast<std::size_t>(value.end - value.begin));
-        }
+    std::uint64_t hits = 0;
+    if (lossless) {
+        const dbase::SearchCriteria criteria{{{dbase::Condition::contains(fieldName, needle)}}};
+        hits = table.countMatching(table.compile(criteria));
     }
     std::cout << hits << '\n' << std::flush;
     if (!std::cout)

@@ -11,10 +11,10 @@ constexpr int kErrorStatus = 2;
 int dispatch(const pnhold_dbf::Invocation& inv) {
     using namespace pnhold_dbf;
     static const std::pair<const char*, int (*)(const Invocation&)> commands[] = {
-        {"info", runInfo},     {"check", runCheck},    {"dump", runDump},
-        {"count", runCount},   {"tag add", runTagAdd}, {"tag delete", runTagDelete},
-        {"append", runAppend}, {"pack", runPack},      {"reindex", runReindex},
-        {"repair", runRepair},
+        {"info", runInfo},       {"check", runCheck},     {"dump", runDump},
+        {"count", runCount},     {"tag add", runTagAdd},  {"tag delete", runTagDelete},
+        {"append", runAppend},   {"replace", runReplace}, {"pack", runPack},
+        {"reindex", runReindex}, {"repair", runRepair},
     };
     for (const auto& [name, run] : commands)
         if (inv.command == name)

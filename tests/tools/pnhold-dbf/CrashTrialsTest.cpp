@@ -61,6 +61,8 @@ const std::vector<Command>& commands() {
     static const std::vector<Command> list = {
         {"append", {"append", "--csv", "@CSV", "@TABLE"}},
         {"append --bulk", {"append", "--csv", "@CSV", "--bulk", "@TABLE"}},
+        {"replace",
+         {"replace", "--field", "Category", "--from", "Tools", "--to", "Hand tools", "@TABLE"}},
         {"pack", {"pack", "@TABLE"}},
         {"reindex", {"reindex", "@TABLE"}},
         {"tag add", {"tag", "add", "NEWTAG", "UPPER(ITEM)", "@TABLE"}},

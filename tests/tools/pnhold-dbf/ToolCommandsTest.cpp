@@ -363,6 +363,63 @@ TEST_F(ToolCommands, TwoAppendsAtOnceLoseNothing) {
     EXPECT_EQ(check.status, 0) << check.out;
 }
 
+TEST_F(ToolCommands, ReplaceChangesWholeValuesOfLiveRecordsAndKeepsTheTableSound) {
+    const struct {
+        std::vector<std::string> args; // field, from, to
+        const char* out;
+        const char* dumped; // in the dump afterwards
+    } cases[] = {
+        {{"Brand", "sony", "Sony"}, "1 records changed\n", "camera\",Sony,"}, // not the deleted one
+        {{"Brand", "", "none"}, "1 records changed\n", "Old lamp,none,"},
+        {{"Category", "tools", "Hand tools"}, "2 records changed\n", ",Hand tools,"},
+        {{"Quantity", "1", "3"}, "2 records changed\n", "Socket set,Craftsman,,,,,,,3,"},
+        {{"PurchDate", "2020-03-15", "20210101"}, "2 records changed\n", ",2021-01-01,"},
+        {{"Item", "Drill", "x"}, "0 records changed\n", "Drill, cordless"}, // whole values only
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + "=" + c.args[1]);
+        writeItemTable(table_, sampleItems(), kCategoryTag);
+        const ProcessResult r = runTool(
+            {"replace", "--field", c.args[0], "--from", c.args[1], "--to", c.args[2], table_});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.out);
+        const std::string dump = runTool({"dump", "--csv", "--tag", "CATEGORY", table_}).out;
+        EXPECT_NE(dump.find(c.dumped), std::string::npos) << dump;
+        const ProcessResult check = runTool({"check", table_});
+        EXPECT_EQ(check.status, 0) << check.out;
+    }
+}
+
+TEST_F(ToolCommands, ReplaceRefusesBeforeChangingAnything) {
+    const struct {
+        std::vector<std::string> args; // field, from, to
+        const char* message;
+    } cases[] = {
+        {{"Brand", "Ikea", std::string(21, 'x')}, "--to has 21 characters; field Brand holds 20"},
+        {{"Quantity", "1,0", "2"}, "--from 1,0 is not a number"},
+        {{"Quantity", "1", "1e99"}, "0 records changed before it"},
+        {{"PurchDate", "15/03/2020", "20200101"}, "is not a date"},
+        {{"Colour", "red", "blue"}, "no field named Colour"},
+    };
+    const std::string before = readFile(table_);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const ProcessResult r = runTool(
+            {"replace", "--field", c.args[0], "--from", c.args[1], "--to", c.args[2], table_});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(readFile(table_), before);
+    }
+    dbase::Table holder; // another run has the table open
+    holder.setDatabaseName(folder_.path());
+    holder.setTableName("ITEMS.DBF");
+    holder.open();
+    const ProcessResult busy =
+        runTool({"replace", "--field", "Brand", "--from", "Ikea", "--to", "IKEA", table_});
+    EXPECT_EQ(busy.status, 2);
+    EXPECT_NE(busy.err.find("Table is busy."), std::string::npos) << busy.err;
+}
+
 TEST_F(ToolCommands, TagCommandsAndPackKeepTheTableSound) {
     ASSERT_EQ(runTool({"tag", "add", "NEWINDEX", "Upper(Left(Category,80))", table_}).status, 0);
     EXPECT_NE(upper(runTool({"info", table_}).out).find("NEWINDEX"), std::string::npos);
