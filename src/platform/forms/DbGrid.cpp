@@ -152,7 +152,10 @@ void DbGrid::applyColumnWidths() {
     const auto& columns = model_->columns();
     for (std::size_t i = 0; i < columns.size(); ++i)
         setColumnWidth(static_cast<int>(i), columns[i].width * digit + 6);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    // Setting the row height visits every row, which a large table feels: only when it changes.
+    const int rowHeight = fontMetrics().height() + 6;
+    if (verticalHeader()->defaultSectionSize() != rowHeight)
+        verticalHeader()->setDefaultSectionSize(rowHeight);
 }
 
 void DbGrid::changeEvent(QEvent* event) {
