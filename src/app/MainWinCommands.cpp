@@ -3,6 +3,8 @@
 
 #include "app/MainWin.h"
 
+#include "exchange/Export1.h"
+#include "exchange/Imp1.h"
 #include "find/Sort1.h"
 #include "model/DisplayFormats.h"
 #include "model/HelpFile.h"
@@ -157,12 +159,20 @@ void TMain::DoDelete() {
 }
 
 void TMain::DoImport() {
-    showNotBuiltYet();
+    {
+        exchange::TImportFormat format(this, database_);
+        format.exec();
+    }
     DisplayCount();
 }
 
+// An export of every item may end the search for its run and restore it; the count follows.
 void TMain::DoExport() {
-    showNotBuiltYet();
+    {
+        exchange::TMyExport exportWindow(this, database_);
+        exportWindow.exec();
+    }
+    DisplayCount();
 }
 
 void TMain::DoSearch() {

@@ -1,0 +1,159 @@
+// Export and import against the command-line tool, as ratios measured in one run:
+//  - every item of a table exported to delimited text, against `pnhold-dbf dump --csv` of it;
+//  - 100,000 rows imported from delimited text and from spreadsheet CSV into an empty item
+//    table, against `pnhold-dbf append --csv FILE --bulk`.
+//
+//   exchange_bench [TABLE [RUNS]]     default /tmp/benchdata/ITEMS1M.DBF, 3 runs (the median)
+//   PNHOLD_DBF_TOOL    the tool (default: pnhold-dbf beside this program)
+//   PNHOLD_SHARED_DIR  where bench/gen_items.py lies (default ../shared beside the sources)
+#include "exchange/ExportRun.h"
+#include "exchange/ImportRun.h"
+#include "exchange/ImportSource.h"
+#include "model/ItemTable.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+std::string env(const char* name, const std::string& fallback) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? value : fallback;
+}
+
+fs::path generator() {
+    const std::string shared = env("PNHOLD_SHARED_DIR", "");
+    if (!shared.empty())
+        return fs::path(shared) / "bench" / "gen_items.py";
+    return fs::path(__FILE__).parent_path() / ".." / ".." / "shared" / "bench" / "gen_items.py";
+}
+
+void run(const std::string& command) {
+    if (std::system(command.c_str()) != 0)
+        throw std::runtime_error("failed: " + command);
+}
+
+double medianSeconds(int runs, const std::function<void()>& before,
+                     const std::function<void()>& work) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        before();
+        const auto start = Clock::now();
+        work();
+        times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    std::ranges::sort(times);
+    return times[times.size() / 2];
+}
+
+void openTable(dbase::Table& table, const fs::path& path, bool readOnly) {
+    table.close();
+    table.setDatabaseName(path.parent_path().string());
+    table.setTableName(path.filename().string());
+    table.setReadOnly(readOnly);
+    table.open();
+}
+
+void report(const char* what, double ours, const char* against, double theirs, double target) {
+    std::printf("%-44s %8.3f s   %-34s %8.3f s   ratio %.2f (target within %.1f)\n", what, ours,
+                against, theirs, ours / theirs, target);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    const fs::path table = argc > 1 ? argv[1] : "/tmp/benchdata/ITEMS1M.DBF";
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    const std::string tool =
+        env("PNHOLD_DBF_TOOL", (fs::path(argv[0]).parent_path() / "pnhold-dbf").string());
+    QTemporaryDir work;
+    const fs::path folder = work.path().toStdString();
+    try {
+        if (!fs::exists(table))
+            run("/usr/bin/python3 '" + generator().string() + "' 1000000 '" + table.string() + "'");
+
+        // -- export ---------------------------------------------------------------------------
+        dbase::Table source;
+        openTable(source, table, true);
+        source.recordCount(); // the records are read once, before either side is timed
+        model::Settings settings;
+        model::DisplayFormats formats;
+        exchange::ExportRequest request;
+        request.columns = exchange::CalcIndexOrder(settings, source);
+        request.path = (folder / "EXPORT.TXT").string();
+        const double exported = medianSeconds(
+            runs, [] {}, [&] { exchange::exportItems(source, settings, formats, request); });
+        const double dumped = medianSeconds(
+            runs, [] {},
+            [&] {
+                run(tool + " dump --csv '" + table.string() + "' > '" +
+                    (folder / "DUMP.csv").string() + "'");
+            });
+        report("export of every item to delimited text", exported, "pnhold-dbf dump --csv", dumped,
+               1.5);
+        fs::remove(folder / "EXPORT.TXT");
+        fs::remove(folder / "DUMP.csv");
+
+        // -- import ---------------------------------------------------------------------------
+        const fs::path small = folder / "SMALL.DBF";
+        run("/usr/bin/python3 '" + generator().string() + "' 100000 '" + small.string() + "'");
+        openTable(source, small, true);
+        request.path = (folder / "ROWS.TXT").string();
+        exchange::exportItems(source, settings, formats, request);
+        request.format = exchange::ExchangeFormat::SpreadsheetCsv;
+        request.path = (folder / "ROWS.csv").string();
+        exchange::exportItems(source, settings, formats, request);
+        run(tool + " dump --csv '" + small.string() + "' > '" + (folder / "TOOL.csv").string() +
+            "'");
+        source.close();
+
+        const fs::path target = folder / "TARGET.DBF";
+        const auto emptyTarget = [&] {
+            dbase::Table::create(target.string(), model::itemTableFieldDefs());
+        };
+        exchange::MatchTable identity(model::ItemFieldCount);
+        for (int field = 1; field <= model::ItemFieldCount; ++field)
+            identity[static_cast<std::size_t>(field - 1)] = field;
+        dbase::Table into;
+        const auto importFile = [&](const fs::path& file, bool csv) {
+            openTable(into, target, false);
+            std::string bytes = exchange::readImportFile(file.string());
+            const std::unique_ptr<exchange::ImportSource> rows =
+                csv ? exchange::csvSource(std::move(bytes), identity.size())
+                    : exchange::delimitedSource(std::move(bytes), identity.size(), true);
+            exchange::runImport(into, formats, identity, *rows,
+                                {.emptyNumberIsZero = !csv, .isoDates = csv});
+            into.close();
+        };
+        const double delimited =
+            medianSeconds(runs, emptyTarget, [&] { importFile(folder / "ROWS.TXT", false); });
+        const double spreadsheet =
+            medianSeconds(runs, emptyTarget, [&] { importFile(folder / "ROWS.csv", true); });
+        const double appended = medianSeconds(runs, emptyTarget, [&] {
+            run(tool + " append --csv '" + (folder / "TOOL.csv").string() + "' --bulk '" +
+                target.string() + "'");
+        });
+        report("import of 100,000 rows of delimited text", delimited, "pnhold-dbf append --bulk",
+               appended, 2.0);
+        report("import of 100,000 rows of spreadsheet CSV", spreadsheet, "pnhold-dbf append --bulk",
+               appended, 2.0);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "exchange_bench: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
