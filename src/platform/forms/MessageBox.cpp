@@ -35,8 +35,9 @@ struct ButtonKind {
     MessageButton ours;
     QMessageBox::StandardButton box;
 };
-constexpr std::array<ButtonKind, 4> ButtonKinds = {{
+constexpr std::array<ButtonKind, 5> ButtonKinds = {{
     {Yes, QMessageBox::Yes},
+    {YesToAll, QMessageBox::YesToAll},
     {No, QMessageBox::No},
     {Ok, QMessageBox::Ok},
     {Cancel, QMessageBox::Cancel},
@@ -54,7 +55,8 @@ int escapeAnswer(int buttons) {
 }
 
 int runBox(const Message& message) {
-    const int buttons = (message.buttons & (Ok | Cancel | Yes | No)) ? message.buttons : Ok;
+    const int buttons =
+        (message.buttons & (Ok | Cancel | Yes | No | YesToAll)) ? message.buttons : Ok;
     QMessageBox box(boxIcon(message.icon), message.title, message.text, QMessageBox::NoButton,
                     message.owner);
     for (const ButtonKind& kind : ButtonKinds) {

@@ -8,7 +8,7 @@ class QWidget;
 
 namespace forms {
 
-enum MessageButton : int { Ok = 0x1, Cancel = 0x2, Yes = 0x4, No = 0x8 };
+enum MessageButton : int { Ok = 0x1, Cancel = 0x2, Yes = 0x4, No = 0x8, YesToAll = 0x10 };
 
 enum class MessageIcon { None, Information, Warning, Error, Question };
 
