@@ -112,6 +112,7 @@ public:
     void DoBackup();
     void DoRestore();
     void DoSortOrder();
+    void MenuSearchReplaceClick();
     void DoHelp();
     void DoExit();
 

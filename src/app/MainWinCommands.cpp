@@ -14,6 +14,7 @@
 #include "platform/forms/MessageBox.h"
 #include "platform/forms/TableModel.h"
 #include "records/Edit1.h"
+#include "records/SrchRep.h"
 #include "reports/MyRep1.h"
 #include "ui/Fonts.h"
 #include "ui/View1.h"
@@ -225,6 +226,17 @@ void TMain::DoRestore() {
 void TMain::DoSortOrder() {
     find::TMySortOrder sortOrder(this, database_);
     sortOrder.exec();
+}
+
+// The run reopens the table and may change what a search in force shows.
+void TMain::MenuSearchReplaceClick() {
+    if (browseMode())
+        return;
+    {
+        records::TSearchAndReplace searchAndReplace(this, database_);
+        searchAndReplace.exec();
+    }
+    DisplayCount();
 }
 
 void TMain::DoHelp() {

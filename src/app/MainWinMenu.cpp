@@ -217,8 +217,9 @@ void TMain::createToolsAndHelpMenus() {
     MenuTips = addItem(MenuHelp, "MenuTips", "&Review \"Tips of the Day\"");
 
     const auto notBuilt = [this] { showNotBuiltYet(); };
-    for (QAction* item : {MenuSearchReplace, MenuRebuild, MenuPack})
+    for (QAction* item : {MenuRebuild, MenuPack})
         connect(item, &QAction::triggered, this, notBuilt);
+    connect(MenuSearchReplace, &QAction::triggered, this, &TMain::MenuSearchReplaceClick);
     connect(MenuContents, &QAction::triggered, this, &TMain::DoHelp);
     connect(MenuTips, &QAction::triggered, this, &TMain::MenuTipsClick);
 }
