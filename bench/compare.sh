@@ -141,7 +141,7 @@ row "pgdbf / dump" "$t_pgdbf" "$t_dump" "$p_pgdbf" "$p_dump" ">=" 3
 row "dump / dbfbench csv" "$t_dump" "$t_csv" "$p_dump" "$p_csv" "<=" 1.5
 row "ordered dump / (dbfbench sort + csv)" "$t_ordered" "$t_sort_csv" "$p_ordered" "$p_sort_csv" "<=" 1.5
 row "awk + sort -s / ordered dump" "$t_awk" "$t_ordered" "$p_awk" "$p_ordered"
-row "count / dbfbench filter" "$t_count" "$t_filter" "$p_count" "$p_filter" "<=" 2
+row "count / dbfbench filter" "$t_count" "$t_filter" "$p_count" "$p_filter" "<=" 1.5
 row "ogrinfo ILIKE / count" "$t_ogr" "$t_count" "$p_ogr" "$p_count"
 echo
 printf '%-58s %7s  %-7s %s\n' "open table in tag order, heap bytes per record" "$heap_per_record" \

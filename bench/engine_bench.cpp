@@ -1,10 +1,13 @@
-// The table engine on a generated item table: open, scan, order building, filtering, bulk
-// appends, and the memory an open table with its order takes beyond the page cache.
+// The table engine on a generated item table: open, scan, order building, filtering and
+// searching, bulk appends and updates, and the memory an open table with its order takes beyond
+// the page cache.
 //
 //   PNHOLD_BENCH_ITEMS  records to generate (default 100000)
 //   PNHOLD_BENCH_TABLE  use this table instead of generating one
 //   PNHOLD_BENCH_CACHE  where generated tables are kept between runs (default
 //                       $XDG_CACHE_HOME/pennyhold-bench, else ~/.cache/pennyhold-bench)
+//   PNHOLD_DBF_TOOL     the pnhold-dbf that checks the table a bulk update leaves (default: the
+//                       one beside this program)
 #include "platform/dbase/Table.h"
 
 #include <benchmark/benchmark.h>
@@ -204,6 +207,86 @@ void ContainsFilter(benchmark::State& state) {
 }
 BENCHMARK(ContainsFilter)->Unit(benchmark::kMillisecond);
 
+// Two levels as the search window builds them: (Brand contains sony and Quantity above 1) or
+// (Category contains tools and bought before 1995), compiled once, and the count it leaves.
+dbase::SearchCriteria twoLevels() {
+    using dbase::Condition;
+    return {{{Condition::contains("Brand", "SONY"), Condition::greater("Quantity", 1.0)},
+             {Condition::contains("Category", "TOOLS"),
+              Condition::less("PurchDate", dbase::Date{1995, 1, 1})}}};
+}
+
+void CompiledFilter(benchmark::State& state) {
+    const BenchTables& t = tables();
+    dbase::Table table;
+    configure(table, t.tagged);
+    table.setIndexName(kCategoryTag);
+    table.open();
+    int hits = 0;
+    for (auto _ : state) {
+        table.setCriteria(twoLevels());
+        hits = table.recordCount();
+        state.PauseTiming();
+        table.setFilter({});
+        state.ResumeTiming();
+    }
+    state.counters["hits"] = hits;
+    state.SetItemsProcessed(state.iterations() * t.records);
+}
+BENCHMARK(CompiledFilter)->Unit(benchmark::kMillisecond);
+
+// Ending a search on the open table, in the category order: the rows of every record again.
+void EndSearch(benchmark::State& state) {
+    const BenchTables& t = tables();
+    dbase::Table table;
+    configure(table, t.tagged);
+    table.setIndexName(kCategoryTag);
+    table.open();
+    for (auto _ : state) {
+        state.PauseTiming();
+        table.setCriteria(twoLevels());
+        state.ResumeTiming();
+        table.setFilter({});
+        benchmark::DoNotOptimize(table.recordCount());
+    }
+}
+BENCHMARK(EndSearch)->Unit(benchmark::kMillisecond);
+
+// What pnhold-dbf count does: a read-only open with no tag, then one counted read of the file.
+void CountContains(benchmark::State& state) {
+    const BenchTables& t = tables();
+    std::uint64_t hits = 0;
+    for (auto _ : state) {
+        dbase::Table table;
+        configure(table, t.plain);
+        table.open();
+        hits =
+            table.countMatching(table.compile({{{dbase::Condition::contains("Brand", "sony")}}}));
+    }
+    state.counters["hits"] = static_cast<double>(hits);
+    state.SetItemsProcessed(state.iterations() * t.records);
+}
+BENCHMARK(CountContains)->Unit(benchmark::kMillisecond);
+
+// Locate with no match, from the first row, in record order and in the category order.
+void FindNextNoMatch(benchmark::State& state, const char* tag) {
+    const BenchTables& t = tables();
+    dbase::Table table;
+    configure(table, t.tagged);
+    table.setIndexName(tag);
+    table.open();
+    benchmark::DoNotOptimize(table.recordCount()); // the rows a read-only open defers
+    const dbase::RecordMatcher nowhere =
+        table.compile({{{dbase::Condition::contains("Item", "no such item")}}});
+    for (auto _ : state) {
+        if (table.findNext(0, nowhere) != -1)
+            state.SkipWithError("found what is not there");
+    }
+    state.SetItemsProcessed(state.iterations() * t.records);
+}
+BENCHMARK_CAPTURE(FindNextNoMatch, record_order, "")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FindNextNoMatch, category, kCategoryTag)->Unit(benchmark::kMillisecond);
+
 // 100,000 records posted inside bulk work into a fresh table, copied from the generated one.
 void AppendBulk(benchmark::State& state) {
     constexpr int kAppended = 100000;
@@ -239,6 +322,58 @@ void AppendBulk(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kAppended);
 }
 BENCHMARK(AppendBulk)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+std::string toolPath() {
+    const std::string given = env("PNHOLD_DBF_TOOL", "");
+    if (!given.empty())
+        return given;
+    return (fs::read_symlink("/proc/self/exe").parent_path() / "pnhold-dbf").string();
+}
+
+// Search and replace on a copy of the table held exclusively in the category order: four
+// records in five (800,000 of a million) get a new category, so every key changes, in one bulk
+// run placed and synced once; then the table is closed (the index written) and pnhold-dbf check
+// judges what is left.
+void ReplaceBulk(benchmark::State& state) {
+    const BenchTables& t = tables();
+    const long replaced = t.records * 4 / 5;
+    const fs::path copy = t.tagged.parent_path() / "REPLACE.DBF";
+    bool sound = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::copy_file(t.tagged, copy, fs::copy_options::overwrite_existing);
+        fs::copy_file(fs::path(t.tagged).replace_extension(".MDX"),
+                      fs::path(copy).replace_extension(".MDX"),
+                      fs::copy_options::overwrite_existing);
+        dbase::Table table;
+        configure(table, copy, false);
+        table.setExclusive(true);
+        table.setIndexName(kCategoryTag);
+        table.open();
+        const int category = table.fieldIndex("Category");
+        state.ResumeTiming();
+        table.beginBulk();
+        long changed = 0;
+        for (table.first(); !table.eof() && changed < replaced; table.next()) {
+            table.edit();
+            table.setFieldText(category, "Replaced");
+            table.post();
+            ++changed;
+        }
+        table.endBulk();
+        table.close();
+        state.PauseTiming();
+        sound =
+            std::system(
+                ("'" + toolPath() + "' check '" + copy.string() + "' > /dev/null").c_str()) == 0;
+        state.ResumeTiming();
+    }
+    fs::remove(copy);
+    fs::remove(fs::path(copy).replace_extension(".MDX"));
+    state.counters["replaced"] = static_cast<double>(replaced);
+    state.counters["check_passed"] = sound ? 1 : 0;
+}
+BENCHMARK(ReplaceBulk)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Memory of a table open in a tag's order, per record, beyond the page cache that holds the
 // file: the heap in use (exact) and the process's anonymous resident memory (what the system
