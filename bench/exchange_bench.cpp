@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -46,17 +48,39 @@ void run(const std::string& command) {
         throw std::runtime_error("failed: " + command);
 }
 
-double medianSeconds(int runs, const std::function<void()>& before,
-                     const std::function<void()>& work) {
-    std::vector<double> times;
+// Processor time (user + system) of this process and of the children it waited for.
+double processorSeconds() {
+    double seconds = 0;
+    for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage usage{};
+        ::getrusage(who, &usage);
+        for (const timeval& time : {usage.ru_utime, usage.ru_stime})
+            seconds += static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+    }
+    return seconds;
+}
+
+struct Timing {
+    double wall = 0;
+    double processor = 0;
+};
+
+// The medians of wall time and of processor time; on a machine busy with other work the
+// processor time is the steadier figure.
+Timing median(int runs, const std::function<void()>& before, const std::function<void()>& work) {
+    std::vector<double> walls;
+    std::vector<double> processors;
     for (int i = 0; i < runs; ++i) {
         before();
         const auto start = Clock::now();
+        const double processorStart = processorSeconds();
         work();
-        times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        walls.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        processors.push_back(processorSeconds() - processorStart);
     }
-    std::ranges::sort(times);
-    return times[times.size() / 2];
+    std::ranges::sort(walls);
+    std::ranges::sort(processors);
+    return {walls[walls.size() / 2], processors[processors.size() / 2]};
 }
 
 void openTable(dbase::Table& table, const fs::path& path, bool readOnly) {
@@ -67,9 +91,12 @@ void openTable(dbase::Table& table, const fs::path& path, bool readOnly) {
     table.open();
 }
 
-void report(const char* what, double ours, const char* against, double theirs, double target) {
-    std::printf("%-44s %8.3f s   %-34s %8.3f s   ratio %.2f (target within %.1f)\n", what, ours,
-                against, theirs, ours / theirs, target);
+void report(const char* what, const Timing& ours, const char* against, const Timing& theirs,
+            double target) {
+    std::printf("%s against %s (target within %.1f):\n"
+                "  wall %.3f s / %.3f s = %.2f    processor %.3f s / %.3f s = %.2f\n",
+                what, against, target, ours.wall, theirs.wall, ours.wall / theirs.wall,
+                ours.processor, theirs.processor, ours.processor / theirs.processor);
 }
 
 } // namespace
@@ -95,9 +122,9 @@ int main(int argc, char** argv) {
         exchange::ExportRequest request;
         request.columns = exchange::CalcIndexOrder(settings, source);
         request.path = (folder / "EXPORT.TXT").string();
-        const double exported = medianSeconds(
+        const Timing exported = median(
             runs, [] {}, [&] { exchange::exportItems(source, settings, formats, request); });
-        const double dumped = medianSeconds(
+        const Timing dumped = median(
             runs, [] {},
             [&] {
                 run(tool + " dump --csv '" + table.string() + "' > '" +
@@ -139,11 +166,11 @@ int main(int argc, char** argv) {
                                 {.emptyNumberIsZero = !csv, .isoDates = csv});
             into.close();
         };
-        const double delimited =
-            medianSeconds(runs, emptyTarget, [&] { importFile(folder / "ROWS.TXT", false); });
-        const double spreadsheet =
-            medianSeconds(runs, emptyTarget, [&] { importFile(folder / "ROWS.csv", true); });
-        const double appended = medianSeconds(runs, emptyTarget, [&] {
+        const Timing delimited =
+            median(runs, emptyTarget, [&] { importFile(folder / "ROWS.TXT", false); });
+        const Timing spreadsheet =
+            median(runs, emptyTarget, [&] { importFile(folder / "ROWS.csv", true); });
+        const Timing appended = median(runs, emptyTarget, [&] {
             run(tool + " append --csv '" + (folder / "TOOL.csv").string() + "' --bulk '" +
                 target.string() + "'");
         });

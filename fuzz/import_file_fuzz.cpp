@@ -61,6 +61,8 @@ void checkCsv(std::string_view bytes) {
         }
         if (row.blank)
             continue;
+        if (written.empty()) // one empty field, which a writer quotes
+            written = "\"\"";
         exchange::CsvReader again(written);
         exchange::CsvRow back;
         if (!again.next(back, 8) || back.fields != row.fields)

@@ -22,11 +22,12 @@ void appendDelimitedField(std::string& line, std::string_view text) {
                ? std::string_view()
                : text.substr(first, text.find_last_not_of(' ') - first + 1);
     line.push_back('"');
-    for (const char c : text) {
-        if (c == '"')
-            line.push_back('"');
-        line.push_back(c);
+    for (std::size_t quote; (quote = text.find('"')) != std::string_view::npos;) {
+        line.append(text.substr(0, quote + 1));
+        line.push_back('"');
+        text.remove_prefix(quote + 1);
     }
+    line.append(text);
     line.push_back('"');
 }
 
@@ -54,14 +55,15 @@ void DelimitedReader::skipLineEnd() {
 // Text before the opening quote belongs to the field, as it always has. A quote inside the
 // field that is followed by blanks up to a comma or the line end closes it; one followed by
 // anything else is a quote of the text (an inch mark nobody doubled), so nothing is lost.
-DelimitedReader::Field DelimitedReader::readField() {
-    Field field;
+DelimitedReader::FieldEnd DelimitedReader::readField(std::string& text) {
+    FieldEnd end;
+    text.clear();
     bool open = false;
-    const auto take = [&field](char c) {
-        if (field.text.size() < MaxImportFieldLength)
-            field.text.push_back(c);
-        else
-            field.cut = true;
+    const auto take = [&](std::string_view part) {
+        const std::size_t room = MaxImportFieldLength - text.size();
+        if (part.size() > room)
+            end.cut = true;
+        text.append(part.substr(0, room));
     };
     while (!atLineEnd()) {
         const char c = bytes_[pos_];
@@ -70,8 +72,12 @@ DelimitedReader::Field DelimitedReader::readField() {
             continue;
         }
         if (c != '"') {
-            take(c);
-            ++pos_;
+            std::size_t run = pos_ + 1;
+            while (run < bytes_.size() && bytes_[run] != '"' &&
+                   static_cast<unsigned char>(bytes_[run]) >= ' ')
+                ++run;
+            take(bytes_.substr(pos_, run - pos_));
+            pos_ = run;
             continue;
         }
         ++pos_;
@@ -80,7 +86,7 @@ DelimitedReader::Field DelimitedReader::readField() {
             continue;
         }
         if (pos_ < bytes_.size() && bytes_[pos_] == '"') {
-            take('"');
+            take("\"");
             ++pos_;
             continue;
         }
@@ -90,30 +96,31 @@ DelimitedReader::Field DelimitedReader::readField() {
             ++after;
         if (after >= bytes_.size() || isLineEnd(bytes_[after]) || bytes_[after] == ',') {
             pos_ = after < bytes_.size() && bytes_[after] == ',' ? after + 1 : after;
-            field.closed = true;
-            return field;
+            end.closed = true;
+            return end;
         }
-        take('"');
+        take("\"");
     }
-    return field;
+    return end;
 }
 
 FirstLine DelimitedReader::firstLine() {
     FirstLine result;
     bool lastClosed = false;
+    std::string text;
     while (!atLineEnd()) {
         if (result.names.size() == MaxImportFields) {
             result.code = FirstLineCode::TooManyFields;
             return result;
         }
-        Field field = readField();
-        if (field.cut) {
+        const FieldEnd end = readField(text);
+        if (end.cut) {
             result.code = FirstLineCode::FieldTooLong;
             return result;
         }
-        result.names.push_back(field.text.empty() ? std::string(BlankFieldName)
-                                                  : field.text.substr(0, ImportFieldNameLength));
-        lastClosed = field.closed;
+        result.names.push_back(text.empty() ? std::string(BlankFieldName)
+                                            : text.substr(0, ImportFieldNameLength));
+        lastClosed = end.closed;
     }
     if (!lastClosed)
         result.code = FirstLineCode::UnexpectedEnd;
@@ -121,27 +128,32 @@ FirstLine DelimitedReader::firstLine() {
     return result;
 }
 
+// The row's strings are used again from line to line, so a long file is read without
+// allocating for every field.
 bool DelimitedReader::next(TextRow& row, std::size_t maxFields) {
     if (atEnd())
         return false;
-    row.fields.clear();
     row.line = line_;
     row.droppedFields = 0;
     row.cutFields = 0;
     std::size_t read = 0;
+    std::size_t kept = 0;
     bool firstEmpty = false;
     while (!atLineEnd()) {
-        Field field = readField();
-        if (read == 0)
-            firstEmpty = field.text.empty();
-        ++read;
-        if (row.fields.size() < maxFields) {
-            row.cutFields += field.cut ? 1 : 0;
-            row.fields.push_back(std::move(field.text));
+        if (kept < maxFields && kept == row.fields.size())
+            row.fields.emplace_back();
+        std::string& text = kept < maxFields ? row.fields[kept] : dropped_;
+        const FieldEnd end = readField(text);
+        if (read++ == 0)
+            firstEmpty = text.empty();
+        if (kept < maxFields) {
+            ++kept;
+            row.cutFields += end.cut ? 1 : 0;
         } else {
             ++row.droppedFields;
         }
     }
+    row.fields.resize(kept);
     row.blank = read == 0 || (read == 1 && firstEmpty);
     skipLineEnd();
     return true;

@@ -58,19 +58,19 @@ public:
     bool next(TextRow& row, std::size_t maxFields);
 
 private:
-    struct Field {
-        std::string text;
+    struct FieldEnd {
         bool closed = false; // ended by its closing quote
-        bool cut = false;
+        bool cut = false;    // longer than 255 characters
     };
     bool atLineEnd() const;
     void skipLineEnd();
-    Field readField();
+    FieldEnd readField(std::string& text);
 
     std::string_view bytes_;
     std::size_t pos_ = 0;
     std::size_t line_ = 1;
     bool byteOrderMark_ = false;
+    std::string dropped_; // a field beyond the limit, read only to pass it
 };
 
 // The error code of a file's first line and its field names.

@@ -11,11 +11,14 @@
 #include "platform/text/AsciiCase.h"
 #include "platform/text/Cp1252.h"
 
+#include <fcntl.h>
+
 namespace exchange {
 
 namespace {
 
 constexpr std::size_t FlushSize = std::size_t{1} << 20;
+constexpr std::size_t WritebackSize = std::size_t{16} << 20;
 constexpr std::size_t ProgressStep = 2048;
 
 const model::ItemField& itemField(int field) {
@@ -59,26 +62,65 @@ std::string_view storedText(const dbase::RecordView& record, int index, const Va
     return trimmed(scratch);
 }
 
-// The value's text as the text formats write it (Windows-1252).
-void appendValue(std::string& out, const dbase::RecordView& record, const ExportColumn& column,
-                 const ValueRules& rules, std::string& scratch) {
-    switch (itemField(column.field).kind) {
-    case model::FieldKind::Text:
-        out.append(storedText(record, column.tableIndex, rules, scratch));
-        break;
-    case model::FieldKind::Integer:
-        if (const std::optional<double> value = record.number(column.tableIndex))
-            appendWholeNumber(out, *value);
-        break;
-    case model::FieldKind::Float:
-        if (const std::optional<double> value = record.number(column.tableIndex))
-            appendAmount(out, *value, rules.decimal);
-        break;
-    case model::FieldKind::Date:
-        if (const std::optional<dbase::Date> value = record.date(column.tableIndex))
-            appendDate(out, *value, rules.dates);
-        break;
+// A stored number as the shortest general form writes it, taken from its digits when they are
+// few enough to be exact (-12.5000 gives -12.5); nothing when they are not plain digits.
+bool appendStoredNumber(std::string& out, std::string_view stored, char decimal) {
+    const bool negative = stored.starts_with('-');
+    std::string_view digits = negative ? stored.substr(1) : stored;
+    const std::size_t point = digits.find('.');
+    std::string_view whole = digits.substr(0, point);
+    std::string_view fraction = point == std::string_view::npos ? "" : digits.substr(point + 1);
+    while (!fraction.empty() && fraction.back() == '0')
+        fraction.remove_suffix(1);
+    const auto isDigits = [](std::string_view text) {
+        return text.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (whole.empty() || !isDigits(whole) || !isDigits(fraction) ||
+        (whole.size() > 1 && whole.front() == '0') || whole.size() + fraction.size() > 15)
+        return false;
+    if (negative && !(whole == "0" && fraction.empty()))
+        out.push_back('-');
+    out.append(whole);
+    if (!fraction.empty()) {
+        out.push_back(decimal);
+        out.append(fraction);
     }
+    return true;
+}
+
+// The value's text as the text formats write it (Windows-1252): a view of the stored text or
+// of scratch.
+std::string_view valueText(const dbase::RecordView& record, const ExportColumn& column,
+                           const ValueRules& rules, std::string& scratch) {
+    const int index = column.tableIndex;
+    const model::FieldKind kind = itemField(column.field).kind;
+    if (kind == model::FieldKind::Text)
+        return storedText(record, index, rules, scratch);
+    scratch.clear();
+    if (kind == model::FieldKind::Date) {
+        if (const std::optional<dbase::Date> value = record.date(index))
+            appendDate(scratch, *value, rules.dates);
+        return scratch;
+    }
+    if (rules.plainRecords) {
+        const std::string_view stored = trimmed(record.raw(index));
+        if (stored.empty() || appendStoredNumber(scratch, stored, rules.decimal))
+            return scratch;
+    }
+    if (const std::optional<double> value = record.number(index)) {
+        if (kind == model::FieldKind::Integer)
+            appendWholeNumber(scratch, *value);
+        else
+            appendAmount(scratch, *value, rules.decimal);
+    }
+    return scratch;
+}
+
+bool isAscii(std::string_view text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
 }
 
 bool reportProgress(const ExportProgress& progress, std::size_t done, std::size_t total) {
@@ -93,8 +135,16 @@ ExportOutcome writeTextFile(const dbase::Table& table, const model::Settings& se
     file.setMode(fileio::modeForReplacing(request.path));
     std::string buffer;
     buffer.reserve(FlushSize + 4096);
+    std::size_t unsynced = 0;
     const auto flush = [&] {
         fileio::writeAll(file.fd(), buffer, request.path);
+        // The disk starts on what is written while the rest is made, so the sync at the end
+        // waits for little; a file system that cannot do this syncs it all then.
+        unsynced += buffer.size();
+        if (unsynced >= WritebackSize) {
+            ::sync_file_range(file.fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
+            unsynced = 0;
+        }
         buffer.clear();
     };
     if (csv || request.firstRow) {
@@ -110,22 +160,26 @@ ExportOutcome writeTextFile(const dbase::Table& table, const model::Settings& se
         buffer.append("\r\n");
     }
     const auto total = static_cast<std::size_t>(table.recordCount());
-    std::string value;
     std::string scratch;
     for (std::size_t row = 0; row < total; ++row) {
         if (row % ProgressStep == 0 && !reportProgress(progress, row, total))
             return ExportOutcome::Cancelled;
         const dbase::RecordView record = table.recordAt(static_cast<int>(row));
+        const std::size_t lineStart = buffer.size();
         for (std::size_t i = 0; i < request.columns.size(); ++i) {
             if (i > 0)
                 buffer.push_back(',');
-            value.clear();
-            appendValue(value, record, request.columns[i], rules, scratch);
-            if (csv)
-                appendCsvField(buffer, text::utf8FromCp1252(value));
-            else
+            const std::string_view value = valueText(record, request.columns[i], rules, scratch);
+            if (!csv)
                 appendDelimitedField(buffer, value);
+            else if (isAscii(value))
+                appendCsvField(buffer, value);
+            else
+                appendCsvField(buffer, text::utf8FromCp1252(value));
         }
+        // One empty field alone would be a blank line, which no reader takes for a row.
+        if (buffer.size() == lineStart)
+            buffer.append("\"\"");
         buffer.append("\r\n");
         if (buffer.size() >= FlushSize)
             flush();

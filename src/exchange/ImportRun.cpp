@@ -4,6 +4,7 @@
 #include "model/ItemSchema.h"
 #include "platform/dbase/DatabaseError.h"
 
+#include <QDate>
 #include <QStringList>
 
 #include <array>
@@ -33,7 +34,9 @@ public:
                ImportSummary& summary)
         : table_(table), formats_(formats), rules_(rules), summary_(summary),
           decimal_(singleByte(formats.regional.decimal, '.')),
-          separator_(singleByte(formats.dateSeparator, '/')) {
+          separator_(singleByte(formats.dateSeparator, '/')),
+          layout_(dateLayoutOf(formats.datePattern.toStdString(), separator_)),
+          today_(QDate::currentDate()) {
         for (std::size_t i = 0; i < model::ItemFields.size(); ++i)
             index_[i] = table.fieldIndex(model::ItemFields[i].tableName);
     }
@@ -61,15 +64,18 @@ private:
     void leftBlank() { note(summary_.leftBlank, summary_.blankAt, position_); }
 
     void storeText(int index, const SourceValue& value) {
-        std::string text = value.text;
-        if (value.kind == SourceValue::Kind::Date)
-            text = model::dateText(formats_, value.date).toStdString();
+        std::string_view text = value.text;
+        std::string dateText;
+        if (value.kind == SourceValue::Kind::Date) {
+            dateText = model::dateText(formats_, value.date).toStdString();
+            text = dateText;
+        }
         const auto width =
             static_cast<std::size_t>(table_.fields()[static_cast<std::size_t>(index)].def.length);
         const std::size_t used = text.find_last_not_of(' ');
-        if (used != std::string::npos && used + 1 > width) {
+        if (used != std::string_view::npos && used + 1 > width) {
             note(summary_.cut, summary_.cutAt, position_);
-            text.resize(width);
+            text = text.substr(0, width);
         }
         table_.setFieldText(index, text);
     }
@@ -142,7 +148,9 @@ private:
         for (const char c : text)
             if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
                 return std::nullopt;
-        return model::readDate(formats_, QString::fromLatin1(text));
+        if (const std::optional<dbase::Date> date = readLayoutDate(text, layout_))
+            return date;
+        return model::readDate(formats_, QString::fromLatin1(text), today_);
     }
 
     dbase::Table& table_;
@@ -151,6 +159,8 @@ private:
     ImportSummary& summary_;
     char decimal_;
     char separator_;
+    DateLayout layout_;
+    QDate today_;
     std::array<int, model::ItemFieldCount> index_{};
     std::size_t position_ = 0;
 };

@@ -4,6 +4,7 @@
 #include "platform/fileio/FileIo.h"
 #include "platform/text/Cp1252.h"
 
+#include <algorithm>
 #include <fcntl.h>
 
 namespace exchange {
@@ -13,11 +14,21 @@ namespace {
 // A file beyond this is no item file of any kind, and reading it would take all memory.
 constexpr std::uint64_t LargestImportFile = std::uint64_t{4} << 30;
 
-SourceValue textValue(std::string text) {
-    SourceValue value;
-    value.kind = SourceValue::Kind::Text;
-    value.text = std::move(text);
-    return value;
+bool isAscii(std::string_view text) {
+    return std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The fields as text values, UTF-8 taken into Windows-1252; the row's strings are used again.
+void takeTexts(const std::vector<std::string>& fields, bool utf8, SourceRow& row) {
+    row.values.resize(fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        SourceValue& value = row.values[i];
+        value.kind = SourceValue::Kind::Text;
+        if (utf8 && !isAscii(fields[i]))
+            value.text = text::cp1252FromUtf8(fields[i]);
+        else
+            value.text.assign(fields[i]);
+    }
 }
 
 class DelimitedSource : public ImportSource {
@@ -33,10 +44,7 @@ public:
         while (reader_.next(line_, fieldCount_)) {
             if (line_.blank)
                 continue;
-            row.values.clear();
-            for (std::string& field : line_.fields)
-                row.values.push_back(textValue(
-                    reader_.hasByteOrderMark() ? text::cp1252FromUtf8(field) : std::move(field)));
+            takeTexts(line_.fields, reader_.hasByteOrderMark(), row);
             row.position = line_.line;
             row.droppedFields = line_.droppedFields;
             return true;
@@ -67,9 +75,7 @@ public:
         while (reader_.next(line_, fieldCount_)) {
             if (line_.blank)
                 continue;
-            row.values.clear();
-            for (const std::string& field : line_.fields)
-                row.values.push_back(textValue(text::cp1252FromUtf8(field)));
+            takeTexts(line_.fields, true, row);
             row.position = line_.line;
             row.droppedFields = line_.droppedFields;
             return true;

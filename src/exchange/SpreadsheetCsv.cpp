@@ -1,5 +1,7 @@
 #include "exchange/SpreadsheetCsv.h"
 
+#include <algorithm>
+
 namespace exchange {
 
 namespace {
@@ -12,20 +14,23 @@ bool isLineEnd(char c) {
 
 } // namespace
 
-// Spreadsheets may drop the blanks at the ends of an unquoted field, so those are quoted too.
+// Spreadsheets may drop the blanks at the ends of an unquoted field, so those are quoted too,
+// and so is a field that starts like a byte-order mark, which a reader would take for one.
 void appendCsvField(std::string& line, std::string_view utf8) {
     const bool quoted = utf8.find_first_of(",\"\r\n") != std::string_view::npos ||
-                        (!utf8.empty() && (utf8.front() == ' ' || utf8.back() == ' '));
+                        (!utf8.empty() && (utf8.front() == ' ' || utf8.back() == ' ')) ||
+                        utf8.starts_with(ByteOrderMark);
     if (!quoted) {
         line.append(utf8);
         return;
     }
     line.push_back('"');
-    for (const char c : utf8) {
-        if (c == '"')
-            line.push_back('"');
-        line.push_back(c);
+    for (std::size_t quote; (quote = utf8.find('"')) != std::string_view::npos;) {
+        line.append(utf8.substr(0, quote + 1));
+        line.push_back('"');
+        utf8.remove_prefix(quote + 1);
     }
+    line.append(utf8);
     line.push_back('"');
 }
 
@@ -70,26 +75,33 @@ bool CsvReader::readField(std::string& text) {
             take(c);
         }
     }
-    while (pos_ < bytes_.size() && bytes_[pos_] != ',' && !isLineEnd(bytes_[pos_]))
-        take(bytes_[pos_++]);
+    std::size_t run = pos_;
+    while (run < bytes_.size() && bytes_[run] != ',' && !isLineEnd(bytes_[run]))
+        ++run;
+    const std::size_t room = MaxCsvFieldBytes - std::min(text.size(), MaxCsvFieldBytes);
+    if (run - pos_ > room)
+        cut = true;
+    text.append(bytes_.substr(pos_, std::min(run - pos_, room)));
+    pos_ = run;
     return cut;
 }
 
 bool CsvReader::next(CsvRow& row, std::size_t maxFields) {
     if (atEnd())
         return false;
-    row.fields.clear();
     row.line = line_;
     row.droppedFields = 0;
     row.cutFields = 0;
     row.blank = isLineEnd(bytes_[pos_]);
-    std::string text;
+    std::size_t kept = 0;
     if (!row.blank) {
         for (;;) {
-            const bool cut = readField(text);
-            if (row.fields.size() < maxFields) {
+            if (kept < maxFields && kept == row.fields.size())
+                row.fields.emplace_back();
+            const bool cut = readField(kept < maxFields ? row.fields[kept] : dropped_);
+            if (kept < maxFields) {
+                ++kept;
                 row.cutFields += cut ? 1 : 0;
-                row.fields.push_back(text);
             } else {
                 ++row.droppedFields;
             }
@@ -100,6 +112,7 @@ bool CsvReader::next(CsvRow& row, std::size_t maxFields) {
             break;
         }
     }
+    row.fields.resize(kept);
     skipLineEnd();
     return true;
 }

@@ -45,6 +45,7 @@ private:
     std::string_view bytes_;
     std::size_t pos_ = 0;
     std::size_t line_ = 1;
+    std::string dropped_; // a field beyond the limit, read only to pass it
 };
 
 } // namespace exchange

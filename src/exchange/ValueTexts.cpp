@@ -115,23 +115,28 @@ std::optional<double> readWholeNumber(std::string_view text) {
 
 std::optional<double> readAmount(std::string_view text, char decimal) {
     text = trimmed(text);
-    std::string plain;
+    char buffer[64];
+    std::string_view plain;
+    std::size_t length = 0;
     bool negative = false;
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
         negative = text.front() == '-';
         text.remove_prefix(1);
     }
+    if (text.size() > sizeof buffer) // no amount a table holds is written so long
+        return std::nullopt;
     bool point = false;
     for (const char c : text) {
         if ((c == '.' || c == decimal) && !point) {
-            plain.push_back('.');
+            buffer[length++] = '.';
             point = true;
         } else if ((c >= '0' && c <= '9') || c == 'e' || c == 'E' || c == '-' || c == '+') {
-            plain.push_back(c);
+            buffer[length++] = c;
         } else {
             return std::nullopt;
         }
     }
+    plain = std::string_view(buffer, length);
     double value = 0;
     const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
     if (plain.empty() || error != std::errc() || end != plain.data() + plain.size() ||
@@ -146,6 +151,29 @@ bool isRealDay(const dbase::Date& date) {
         return false;
     const bool leap = (date.year % 4 == 0 && date.year % 100 != 0) || date.year % 400 == 0;
     return date.day <= days[date.month - 1] + (date.month == 2 && leap ? 1 : 0);
+}
+
+std::optional<dbase::Date> readLayoutDate(std::string_view text, const DateLayout& layout) {
+    dbase::Date date;
+    for (int part = 0; part < 3; ++part) {
+        const std::size_t end = part < 2 ? text.find(layout.separator) : text.size();
+        if (end == std::string_view::npos)
+            return std::nullopt;
+        const std::string_view digits = text.substr(0, end);
+        const bool year = layout.order[part] == 'y';
+        if (digits.empty() || digits.size() > (year ? 4u : 2u) || (year && digits.size() != 4))
+            return std::nullopt;
+        int value = 0;
+        const auto [last, error] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (error != std::errc() || last != digits.data() + digits.size())
+            return std::nullopt;
+        (year ? date.year : layout.order[part] == 'd' ? date.day : date.month) = value;
+        text.remove_prefix(part < 2 ? end + 1 : end);
+    }
+    if (!isRealDay(date))
+        return std::nullopt;
+    return date;
 }
 
 std::optional<dbase::Date> readIsoDate(std::string_view text) {

@@ -38,6 +38,9 @@ std::string_view trimmed(std::string_view text);
 std::optional<double> readWholeNumber(std::string_view text);
 // A decimal number with "." or `decimal` as the decimal point and no grouping.
 std::optional<double> readAmount(std::string_view text, char decimal);
+// A date written in the layout's order and separator with a four-digit year (as exports write
+// it), naming a real day; nothing for any other text, which the date pattern's reading decides.
+std::optional<dbase::Date> readLayoutDate(std::string_view text, const DateLayout& layout);
 // YYYY-MM-DD naming a real day.
 std::optional<dbase::Date> readIsoDate(std::string_view text);
 bool isRealDay(const dbase::Date& date);
