@@ -17,10 +17,10 @@ bool isBlankOrControl(char c) {
 } // namespace
 
 void appendDelimitedField(std::string& line, std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    text = first == std::string_view::npos
-               ? std::string_view()
-               : text.substr(first, text.find_last_not_of(' ') - first + 1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
     line.push_back('"');
     for (std::size_t quote; (quote = text.find('"')) != std::string_view::npos;) {
         line.append(text.substr(0, quote + 1));

@@ -54,9 +54,9 @@ ValueRules rulesFor(ExchangeFormat format, const model::DisplayFormats& formats,
 std::string_view storedText(const dbase::RecordView& record, int index, const ValueRules& rules,
                             std::string& scratch) {
     if (rules.plainRecords) {
-        std::string_view raw = record.raw(index);
-        raw = raw.substr(0, raw.find('\0'));
-        return trimmed(raw);
+        // The padding goes first, so the search for a NUL covers only the text.
+        std::string_view raw = trimmed(record.raw(index));
+        return trimmed(raw.substr(0, raw.find('\0')));
     }
     scratch = record.windows1252Text(index).text;
     return trimmed(scratch);

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace exchange {
 
@@ -92,11 +94,21 @@ void appendAmount(std::string& out, double value, char decimal) {
         out.push_back(*c == '.' ? decimal : *c);
 }
 
+// Stored text fields are mostly padding, so the blanks at the end are passed eight at a time.
 std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+    constexpr std::uint64_t Blanks = 0x2020202020202020;
+    std::size_t first = 0;
+    std::size_t end = text.size();
+    for (std::uint64_t word; end >= 8; end -= 8) {
+        std::memcpy(&word, text.data() + end - 8, 8);
+        if (word != Blanks)
+            break;
+    }
+    while (end > 0 && text[end - 1] == ' ')
+        --end;
+    while (first < end && text[first] == ' ')
+        ++first;
+    return text.substr(first, end - first);
 }
 
 std::optional<double> readWholeNumber(std::string_view text) {
