@@ -1,5 +1,6 @@
 // The record editor's commands: updating and leaving, new and copied records, the moves with
-// their questions, Enter through the chain of boxes, the clipboard items and help.
+// their questions, Enter through the chain of boxes, the clipboard items, help and
+// the printed record.
 
 #include "records/Edit1.h"
 
@@ -8,8 +9,10 @@
 #include "platform/forms/EditMask.h"
 #include "platform/forms/HelpViewer.h"
 #include "platform/forms/MessageBox.h"
+#include "reports/RecordPrint.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -17,6 +20,7 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <array>
 
 namespace records {
 
@@ -126,9 +130,19 @@ void TMyEdit::MenuHelpClick() {
 }
 
 void TMyEdit::MenuPrintRecordClick() {
-    // Placeholder: printing one record is built with the printing windows, which replace this
-    // notice with the print itself.
-    forms::showNotice(this, "This window is not built yet.", "Notice");
+    // What the boxes hold now, unsaved changes included, by field number.
+    const std::array<const QWidget*, 22> boxes = {
+        Item,     Brand,     Model,      Serial,     Location,   Comments,  Bought,  IDMarks,
+        Quantity, PurchDate, Cost,       Category,   RepCost,    nullptr,   WarDate, WarNotes,
+        TheOwner, Value,     UserDef[0], UserDef[1], UserDef[2], UserDef[3]};
+    std::array<QString, 22> names;
+    std::array<QString, 22> texts;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        names[i] = fieldName(static_cast<int>(i) + 1);
+        texts[i] =
+            boxes[i] != nullptr ? boxText(boxes[i]) : QString(Warranty->isChecked() ? "Yes" : "No");
+    }
+    reports::printRecord(this, database_, reports::recordLines(names, texts));
 }
 
 // -- keys and leaving the boxes -----------------------------------------------------------------

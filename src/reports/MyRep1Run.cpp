@@ -1,8 +1,9 @@
 // The chooser's run of a report: the selection checks, the definition read and checked, the
-// record set, and the status window that runs it.
+// record set, the status window that runs it and the preview of its pages.
 #include "reports/MyRep1.h"
 
 #include "find/SortString.h"
+#include "platform/forms/AnsiText.h"
 #include "platform/forms/ErrorText.h"
 #include "platform/forms/MessageBox.h"
 #include "platform/report/PageSetup.h"
@@ -10,6 +11,7 @@
 #include "reports/ReportCheck.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportTotals.h"
+#include "reports/Repprev.h"
 #include "reports/Rpform.h"
 
 #include <QListWidget>
@@ -112,9 +114,12 @@ void TMyReport::DoIt(OutputMode mode, const QString& filePath) {
             status.exec();
             aborted = status.aborted();
         }
-        // 10: the preview window is built by a later step; until then the run ends here.
-        if (mode == OutputMode::Preview && !aborted)
-            forms::showNotice(this, "This window is not built yet.", "Notice");
+        // 10, 11: the stream outlives the preview window, which may still be printing from it.
+        if (mode == OutputMode::Preview && !aborted) {
+            TMyPreview preview(this, database_, stream, forms::fromAnsi(reportWork_.ReportName),
+                               destination);
+            preview.exec();
+        }
     } catch (const std::exception& error) {
         forms::showError(this, forms::errorText(error));
     }
