@@ -1,9 +1,11 @@
 // The record editor's commands: the three-way questions of New, Copy, Previous and Next, Enter
-// through the chain of boxes, leaving the window, browse mode, the clipboard items and help.
+// through the chain of boxes, leaving the window, browse mode, the clipboard items, help and
+// the print dialog of Ctrl+T.
 
 #include "EditorTestSupport.h"
 
 #include "platform/forms/HelpViewer.h"
+#include "reports/RecordPrintDialog.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -343,15 +345,22 @@ void Edit1CommandsTest::helpAndPrintRecord() {
     QStringList help;
     forms::setHelpHandler(
         [&](const QString& file, const QString& keyword) { help << file << keyword; });
+    int printDialogs = 0;
+    reports::setPrintDialogHandler([&](const reports::PrintDialogRequest&) {
+        ++printDialogs;
+        return std::optional<reports::PrintChoice>();
+    });
     records::TMyEdit editor(nullptr, table.database);
     runEditor(editor, model::EditorMode::Add, [&] {
         QTest::keyClick(box(editor, "Item"), Qt::Key_H, Qt::ControlModifier);
-        control<QAction>(editor, "MenuPrintRecord")->trigger();
+        QTest::keyClick(box(editor, "Item"), Qt::Key_T, Qt::ControlModifier);
     });
     forms::setHelpHandler({});
+    reports::setPrintDialogHandler({});
     QCOMPARE(help, (QStringList{table.file("program/PNHOLD.HLP"), "Input Window"}));
-    QCOMPARE(messages.texts(), QStringList{"This window is not built yet."});
-    QCOMPARE(messages.messages[0].title, QString("Notice"));
+    // A print dialog left with Cancel prints nothing and says nothing.
+    QCOMPARE(printDialogs, 1);
+    QVERIFY(messages.messages.empty());
 }
 
 PNHOLD_GUI_TEST_MAIN(Edit1CommandsTest)

@@ -7,6 +7,7 @@
 #include "reports/BuiltInReports.h"
 #include "reports/MyRep1.h"
 #include "reports/PrtSel.h"
+#include "reports/Repprev.h"
 #include "support/FileText.h"
 
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <QGroupBox>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QToolButton>
 
 using chooser_test::control;
 using chooser_test::FileDialogScript;
@@ -61,7 +63,7 @@ private slots:
     void cancelEndsTheRunAndNothingElseClosesItsWindow();
     void aFileThatCannotBeWrittenEndsTheRunCancelled();
     void printToPdfWritesAPdfFile();
-    void viewRunsThePreviewWhoseWindowIsNotBuiltYet();
+    void viewRunsThePreview();
     void printingWithoutAPrinterSaysSo();
     void theMenuCarriesEveryCommandWithItsShortcut();
     void theCommandsOfLaterWindowsSayTheyAreNotBuilt();
@@ -315,17 +317,35 @@ void MyRep1Test::printToPdfWritesAPdfFile() {
     QVERIFY(testsupport::Slurp(data.file("Inventory.pdf").toStdString()).starts_with("%PDF"));
 }
 
-void MyRep1Test::viewRunsThePreviewWhoseWindowIsNotBuiltYet() {
+void MyRep1Test::viewRunsThePreview() {
     ReportDatabase data;
+    data.database.settings.lastReport = FullReport;
     MessageRecorder messages;
     StatusWatcher status;
+    QString caption;
+    QString pageLabel;
+    // The preview, once it shows, is read and closed.
+    QTimer look;
+    look.setInterval(0);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* preview = qobject_cast<reports::TMyPreview*>(widget);
+            if (preview == nullptr || !preview->isVisible())
+                continue;
+            caption = preview->windowTitle();
+            pageLabel = control<QLabel>(*preview, "PageLabel")->text();
+            control<QToolButton>(*preview, "SBDone")->click();
+        }
+    });
+    look.start();
     reports::ReportDefinition work;
     reports::TMyReport chooser(nullptr, data.database, work);
     chooser.show();
     control<QPushButton>(chooser, "ViewButton")->click();
     QCOMPARE(status.endStates, QStringList({"\nReport Completed!"}));
-    QCOMPARE(messages.texts(), QStringList({"This window is not built yet."}));
-    QCOMPARE(messages.messages[0].title, QString("Notice"));
+    QCOMPARE(caption, QString::fromStdString(work.ReportName));
+    QCOMPARE(pageLabel, QString("Page 1 of 1"));
+    QVERIFY(messages.messages.empty());
 }
 
 void MyRep1Test::printingWithoutAPrinterSaysSo() {
