@@ -308,7 +308,7 @@ private:
     bool openStartDatabase();
     void chooseScreenFactor();
     void checkFormatItems();
-    void decideBrowseMode(const QStringList& arguments);
+    void decideBrowseMode(bool browse);
     void LoadIntlSettings();
     void CheckForConversion();
     void createLocateComponent();
@@ -318,6 +318,7 @@ private:
 
     // database files (MainWinDatabase.cpp)
     OpenOutcome runOpenDialog();
+    void openNamedDatabase(const QString& path);
     bool switchOver(const QString& path, bool newDatabase);
     void switchOverSteps(const QString& path, bool newDatabase);
     // How the sort index "NewIndex" is chosen when a database is opened.

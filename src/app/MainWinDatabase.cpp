@@ -11,6 +11,7 @@
 #include "platform/forms/ErrorText.h"
 #include "platform/forms/MessageBox.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -91,6 +92,26 @@ TMain::OpenOutcome TMain::runOpenDialog() {
     if (database_.searchOn())
         DoEndSearch();
     return switchOver(*chosen, false) ? OpenOutcome::Opened : OpenOutcome::Refused;
+}
+
+// A database named on the command line (or given by the file manager) opens as "&Open
+// Database" would open it, after the start-up has opened the last one; naming the database
+// already open changes nothing.
+void TMain::openNamedDatabase(const QString& path) {
+    const QFileInfo named(path);
+    if (!named.isFile()) {
+        forms::showError(this,
+                         "The database " + QDir::toNativeSeparators(path) + " cannot be found.");
+        return;
+    }
+    if (named.canonicalFilePath() ==
+        QFileInfo(QString::fromStdString(settings.lastDatabase)).canonicalFilePath())
+        return;
+    if (!model::hasDbfExtension(path)) {
+        forms::showError(this, "Invalid file type selected.");
+        return;
+    }
+    OpenSaveFile(named.absoluteFilePath());
 }
 
 void TMain::OpenSaveFile(const QString& path) {

@@ -2,6 +2,8 @@
 
 #include "app/MainWin.h"
 
+#include "app/CommandLine.h"
+
 #include "find/SortString.h"
 #include "model/AppPaths.h"
 #include "model/DisplayFormats.h"
@@ -80,7 +82,10 @@ void TMain::FormCreate(const QStringList& arguments) {
     SetMenuLastFiles();
     CheckForConversion();
     createLocateComponent();
-    decideBrowseMode(arguments);
+    const CommandLine commandLine = parseCommandLine(arguments);
+    decideBrowseMode(commandLine.browse);
+    if (!commandLine.database.isEmpty())
+        openNamedDatabase(commandLine.database);
 }
 
 void TMain::checkFormatItems() {
@@ -196,9 +201,8 @@ void TMain::createLocateComponent() {
     // Nothing yet: the locate component is a later step.
 }
 
-void TMain::decideBrowseMode(const QStringList& arguments) {
-    const QString first = arguments.isEmpty() ? QString() : arguments.first().left(30);
-    if (forms::upperAscii(first) != "/BROWSE")
+void TMain::decideBrowseMode(bool browse) {
+    if (!browse)
         return;
     model::StartBrowseMode(settings, settingsContext);
     setBrowseModeControls();

@@ -51,6 +51,8 @@ private slots:
     void recentDatabaseCaptions();
     void switchOverSavesTheOldSettingsBeforeReadingTheNew();
     void failedSwitchOverReopensThePreviousDatabase();
+    void databaseNamedOnTheCommandLine_data();
+    void databaseNamedOnTheCommandLine();
     void updateDatabaseWritesSettingsAndReopens();
     void deleteAsksFirst_data();
     void deleteAsksFirst();
@@ -311,6 +313,51 @@ void MainWinDatabaseTest::switchOverSavesTheOldSettingsBeforeReadingTheNew() {
     QCOMPARE(window.database().settings.fieldNames[0], std::string("Kept"));
     QVERIFY2(fixture_->messages.messages.empty(),
              qPrintable(fixture_->messages.texts().join(" | ")));
+}
+
+void MainWinDatabaseTest::databaseNamedOnTheCommandLine_data() {
+    QTest::addColumn<QString>("named"); // a file name in the data folder
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("another item table") << "B.DBF"
+                                        << "B.DBF" << QStringList();
+    QTest::newRow("the one already open") << "A.DBF"
+                                          << "A.DBF" << QStringList();
+    // "%1": the named file's full path, known only once the test's folders exist.
+    QTest::newRow("a file that is missing")
+        << "MISSING.DBF"
+        << "A.DBF" << QStringList{"The database %1 cannot be found."};
+    QTest::newRow("not a table name") << "NOTES.TXT"
+                                      << "A.DBF" << QStringList{"Invalid file type selected."};
+    QTest::newRow("a table of another program") << "OTHER.DBF"
+                                                << "A.DBF" << QStringList{NotOursMessage};
+}
+
+// The file manager's "Open With" and a command line name a database that opens through the
+// switch-over; /BROWSE may come before or after it.
+void MainWinDatabaseTest::databaseNamedOnTheCommandLine() {
+    QFETCH(QString, named);
+    QFETCH(QString, opened);
+    QFETCH(QStringList, messages);
+    const QString a = fixture_->folders.inData("A.DBF");
+    makeItemTable(a, {"one"});
+    makeItemTable(fixture_->folders.inData("B.DBF"), {"one", "two"});
+    makeTable(fixture_->folders.inData("OTHER.DBF"),
+              {{"NAME", dbase::FieldType::Character, 10, 0}});
+    writeText(fixture_->folders.inData("NOTES.TXT"), "not a table");
+    writeText(fixture_->folders.globalIni(),
+              "[Misc]\nShow Tips=No\nLast Database=" + a.toUtf8() + "\n");
+
+    app::TMain window({"/browse", fixture_->folders.inData(named)});
+    QCOMPARE(window.startState(), app::TMain::StartState::Running);
+    QCOMPARE(QString::fromStdString(window.database().settings.lastDatabase),
+             fixture_->folders.inData(opened));
+    QCOMPARE(window.windowTitle(),
+             "Pennyhold Inventory 97 (" + QFileInfo(opened).completeBaseName() + ")");
+    QVERIFY(window.database().browseMode());
+    for (QString& message : messages)
+        message.replace("%1", QDir::toNativeSeparators(fixture_->folders.inData(named)));
+    QCOMPARE(fixture_->messages.texts(), messages);
 }
 
 void MainWinDatabaseTest::failedSwitchOverReopensThePreviousDatabase() {

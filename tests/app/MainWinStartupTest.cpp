@@ -115,7 +115,7 @@ void MainWinStartupTest::browseArgument_data() {
     QTest::newRow("mixed case") << QStringList{"/BrOwSe", "more"} << true;
     QTest::newRow("a character added") << QStringList{"/BROWSEX"} << false;
     QTest::newRow("a blank added") << QStringList{"/BROWSE "} << false;
-    QTest::newRow("not first") << QStringList{"x", "/BROWSE"} << false;
+    QTest::newRow("after a database") << QStringList{"x", "/BROWSE"} << true;
     QTest::newRow("none") << QStringList{} << false;
 }
 
