@@ -3,6 +3,7 @@
 #include "platform/fileio/FileIo.h"
 #include "platform/fileio/TempFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,13 +14,28 @@
 
 namespace model {
 
+namespace {
+
+// An installed program keeps its read-only files in <prefix>/share/pennyhold, and a package
+// update renews them there; the program folder is the user's.
+QString installedHelpFile() {
+    return QDir(QCoreApplication::applicationDirPath())
+        .filePath(QStringLiteral("../share/pennyhold/") + HelpFileName);
+}
+
+} // namespace
+
 QString helpFilePath(const QString& programFolder) {
-    return QDir(programFolder).filePath(HelpFileName);
+    const QString own = QDir(programFolder).filePath(HelpFileName);
+    if (QFileInfo::exists(own))
+        return own;
+    const QString installed = installedHelpFile();
+    return QFileInfo::exists(installed) ? QDir::cleanPath(installed) : own;
 }
 
 bool installHelpFile(const QString& programFolder, QString* error) {
     const QString target = QDir(programFolder).filePath(HelpFileName);
-    if (QFileInfo::exists(target))
+    if (QFileInfo::exists(target) || QFileInfo::exists(installedHelpFile()))
         return true;
     const auto fail = [&](const QString& reason) {
         if (error != nullptr)
