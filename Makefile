@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test deps build sanitize clean
+.PHONY: run test deps build sanitize package package-check clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -21,5 +21,17 @@ test: build
 sanitize:
 	$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DPNHOLD_SANITIZE=ON"
 
+# The Debian package, from a Release build of the two programs: pennyhold_<version>_<arch>.deb
+# in the top folder, installed with `apt-get install ./pennyhold_*.deb`.
+package: deps
+	cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DPNHOLD_FUZZ=OFF $(CMAKE_FLAGS)
+	cmake --build build-release -j $(JOBS) --target pnhold pnhold-dbf
+	rm -f build-release/pennyhold_*.deb
+	cd build-release && cpack -G DEB
+	cp build-release/pennyhold_*.deb .
+
+package-check: package
+	bash scripts/check-package.sh build-release/pennyhold_*.deb
+
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-release

@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation xvfb xauth poppler-utils imagemagick
   python3-dbfread python3-dbf gdal-bin libdbd-xbase-perl pgdbf dbview
+  libcups2 desktop-file-utils appstream man-db dpkg-dev
 )
 missing=()
 for p in "${packages[@]}"; do
