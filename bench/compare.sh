@@ -5,8 +5,8 @@
 #   bench/compare.sh N            N items (deleted ones included), e.g. 1000000
 #
 # Environment: PNHOLD_BUILD_DIR (default: build beside this script's folder) holds pnhold-dbf
-# and engine_bench; PNHOLD_SHARED_DIR (default: ../shared) holds bench/gen_items.py and
-# bench/dbfbench.c; RUNS (default 5) runs of each command.
+# and engine_bench; RUNS (default 5) runs of each command. The table comes from gen_items.py
+# and the plain-C lower bounds from dbfbench.c, both beside this script.
 set -euo pipefail
 
 if [[ $# -ne 1 || ! $1 =~ ^[0-9]+$ ]]; then
@@ -17,12 +17,11 @@ n=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(dirname "$here")
 build=${PNHOLD_BUILD_DIR:-$source_dir/build}
-shared=${PNHOLD_SHARED_DIR:-$source_dir/../shared}
 runs=${RUNS:-5}
 tool=${PNHOLD_DBF_TOOL:-$build/pnhold-dbf}
 bench=$build/engine_bench
 
-for need in "$tool" "$bench" "$shared/bench/gen_items.py" "$shared/bench/dbfbench.c"; do
+for need in "$tool" "$bench" "$here/gen_items.py" "$here/dbfbench.c"; do
     [[ -e $need ]] || { echo "missing: $need (build the project first)" >&2; exit 2; }
 done
 for program in gcc pgdbf ogrinfo python3 /usr/bin/time; do
@@ -33,8 +32,8 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/pnhold-compare.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 table=$work/items.dbf
 echo "generating $n items ..." >&2
-python3 "$shared/bench/gen_items.py" "$n" "$table"
-gcc -O2 -o "$work/dbfbench" "$shared/bench/dbfbench.c"
+python3 "$here/gen_items.py" "$n" "$table"
+gcc -O2 -o "$work/dbfbench" "$here/dbfbench.c"
 dbfbench=$work/dbfbench
 cat "$table" > /dev/null # into the page cache
 

@@ -44,10 +44,7 @@ fs::path cacheFolder() {
 }
 
 fs::path generator() {
-    const fs::path shared = env("PNHOLD_SHARED_DIR", "");
-    if (!shared.empty())
-        return shared / "bench" / "gen_items.py";
-    return fs::path(__FILE__).parent_path() / ".." / ".." / "shared" / "bench" / "gen_items.py";
+    return fs::path(PNHOLD_BENCH_DIR) / "gen_items.py";
 }
 
 void runOrThrow(const std::string& command) {

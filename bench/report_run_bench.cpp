@@ -4,7 +4,6 @@
 //
 //   report_run_bench [--benchmark_filter=...]
 //   PNHOLD_BENCH_ITEMS  items to generate (default 100000)
-//   PNHOLD_SHARED_DIR   where bench/gen_items.py lies (default ../shared beside the sources)
 #include "find/SortIndex.h"
 #include "find/SortString.h"
 #include "model/DisplayFormats.h"
@@ -36,10 +35,7 @@ std::string env(const char* name, const std::string& fallback) {
 }
 
 fs::path generator() {
-    const std::string shared = env("PNHOLD_SHARED_DIR", "");
-    if (!shared.empty())
-        return fs::path(shared) / "bench" / "gen_items.py";
-    return fs::path(__FILE__).parent_path() / ".." / ".." / "shared" / "bench" / "gen_items.py";
+    return fs::path(PNHOLD_BENCH_DIR) / "gen_items.py";
 }
 
 // The generated table in a temporary folder, open in the order of the category sort level with
