@@ -5,7 +5,6 @@
 //
 //   exchange_bench [TABLE [RUNS]]     default /tmp/benchdata/ITEMS1M.DBF, 3 runs (the median)
 //   PNHOLD_DBF_TOOL    the tool (default: pnhold-dbf beside this program)
-//   PNHOLD_SHARED_DIR  where bench/gen_items.py lies (default ../shared beside the sources)
 #include "exchange/ExportRun.h"
 #include "exchange/ImportRun.h"
 #include "exchange/ImportSource.h"
@@ -37,10 +36,7 @@ std::string env(const char* name, const std::string& fallback) {
 }
 
 fs::path generator() {
-    const std::string shared = env("PNHOLD_SHARED_DIR", "");
-    if (!shared.empty())
-        return fs::path(shared) / "bench" / "gen_items.py";
-    return fs::path(__FILE__).parent_path() / ".." / ".." / "shared" / "bench" / "gen_items.py";
+    return fs::path(PNHOLD_BENCH_DIR) / "gen_items.py";
 }
 
 void run(const std::string& command) {
