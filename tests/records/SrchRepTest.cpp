@@ -145,6 +145,7 @@ private slots:
     void refusalsChangeNothing_data();
     void refusalsChangeNothing();
     void runReplacesWholeValuesAndGivesTheTableBack();
+    void withoutSortLevelsTheRunCompletesInRecordOrder();
     void confirmingAsksBeforeEachChange();
     void inUseElsewhereChangesNothing();
     void anEngineErrorPartWayRestoresTheTable();
@@ -239,6 +240,22 @@ void SrchRepTest::runReplacesWholeValuesAndGivesTheTableBack() {
     database.endSearch();
     QCOMPARE(column(table, "Brand"), (QStringList{"Sony Corp", "Sony", "Sony", "Sony"}));
     QVERIFY(hasTag(table.file("HOME.MDX"), "NEWINDEX"));
+}
+
+// No tag to keep: the run neither needs nor makes an index file.
+void SrchRepTest::withoutSortLevelsTheRunCompletesInRecordOrder() {
+    OpenItemTable table(items());
+    MessageRecorder messages;
+    records::TSearchAndReplace window(nullptr, table.database);
+    runWindow(window, [&] {
+        choose(window, CostField, "10", "7");
+        start(window);
+    });
+    QCOMPARE(messages.texts(), QStringList{"Global Search and Replace Complete."});
+    QCOMPARE(column(table, "Item"), (QStringList{"TV", "Radio", "Camera", "Hifi"}));
+    QCOMPARE(column(table, "Cost"), (QStringList{"7.0000", "7.0000", "10.5000", "7.0000"}));
+    QVERIFY(table.database.MyTable.indexName().empty());
+    QVERIFY(!QFile::exists(table.file("HOME.MDX")));
 }
 
 void SrchRepTest::confirmingAsksBeforeEachChange() {
