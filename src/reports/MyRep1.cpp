@@ -11,6 +11,8 @@
 #include "reports/Insur.h"
 #include "reports/PrtSel.h"
 #include "reports/ReportFile.h"
+#include "reports/UserRep1.h"
+#include "reports/UserRepRules.h"
 #include "ui/Presentation.h"
 #include "ui/WindowColors.h"
 
@@ -52,6 +54,23 @@ QAction* menuItem(QMenu* menu, const char* name, const QString& caption,
 
 QKeySequence ctrl(int key) {
     return QKeySequence(Qt::CTRL | key);
+}
+
+// What the definition editor did: whether the list must be refilled, and the row to select
+// then (-1 after a delete).
+struct EditorOutcome {
+    bool fileChanged = false;
+    int row = -1;
+};
+
+// The editor on the work record: a new definition without a record index, a changed one with
+// the row it was read from.
+EditorOutcome runEditor(QWidget* owner, model::OpenDatabase& database, ReportDefinition& work,
+                        std::optional<std::size_t> recordIndex) {
+    TUserReport editor(owner, database, work, !recordIndex.has_value(), recordIndex);
+    editor.exec();
+    const std::optional<std::size_t> saved = editor.savedIndex();
+    return {editor.fileChanged(), saved ? static_cast<int>(*saved) : -1};
 }
 
 // Design geometry: the choices at the left, the buttons in a column at the right.
@@ -278,13 +297,29 @@ void TMyReport::DoPrintToPdf() {
     DoIt(OutputMode::Printer, *path);
 }
 
-// The definition editor is built by a later step; until then both commands say so.
 void TMyReport::DoNew() {
-    forms::showNotice(this, "This window is not built yet.", "Notice");
+    reportWork_ = newReportDefinition();
+    const EditorOutcome outcome = runEditor(this, database_, reportWork_, std::nullopt);
+    if (outcome.fileChanged) {
+        LoadReportBox();
+        ReportBox->setCurrentRow(outcome.row);
+    }
 }
 
 void TMyReport::DoModify() {
-    forms::showNotice(this, "This window is not built yet.", "Notice");
+    const int row = selectedRow();
+    const std::optional<ReportDefinition> definition = readSelectedReport();
+    if (!definition) {
+        ReportBox->setFocus();
+        return;
+    }
+    reportWork_ = *definition;
+    const EditorOutcome outcome =
+        runEditor(this, database_, reportWork_, static_cast<std::size_t>(row));
+    if (outcome.fileChanged) {
+        LoadReportBox();
+        ReportBox->setCurrentRow(outcome.row);
+    }
 }
 
 void TMyReport::DoInsurance() {
