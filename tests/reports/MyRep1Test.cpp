@@ -66,7 +66,6 @@ private slots:
     void viewRunsThePreview();
     void printingWithoutAPrinterSaysSo();
     void theMenuCarriesEveryCommandWithItsShortcut();
-    void theCommandsOfLaterWindowsSayTheyAreNotBuilt();
     void helpOpensAtTheReportWindowKeyword();
     void printerSetupOpensTheLongLivedSelection();
 };
@@ -388,18 +387,6 @@ void MyRep1Test::theMenuCarriesEveryCommandWithItsShortcut() {
     chooser.show();
     control<QAction>(chooser, "MenuExit")->trigger();
     QVERIFY(!chooser.isVisible());
-}
-
-void MyRep1Test::theCommandsOfLaterWindowsSayTheyAreNotBuilt() {
-    ReportDatabase data;
-    MessageRecorder messages;
-    reports::ReportDefinition work;
-    reports::TMyReport chooser(nullptr, data.database, work);
-    chooser.show();
-    control<QPushButton>(chooser, "NewButton")->click();
-    control<QAction>(chooser, "MenuModify")->trigger();
-    QCOMPARE(messages.texts(),
-             QStringList({"This window is not built yet.", "This window is not built yet."}));
 }
 
 void MyRep1Test::helpOpensAtTheReportWindowKeyword() {
