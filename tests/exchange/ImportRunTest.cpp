@@ -6,6 +6,8 @@
 #include "exchange/ExportRun.h"
 #include "exchange/ImportMatch.h"
 #include "exchange/ImportRun.h"
+#include "platform/dbase/ForeignFixtures.h"
+#include "platform/text/Cp1252.h"
 #include "support/FaultInjection.h"
 
 #include <gmock/gmock.h>
@@ -180,6 +182,34 @@ TEST_F(ImportRun, ADBaseTableOfAnotherLayoutIsCopiedByType) {
     EXPECT_THAT(fieldsOf(target(), {Item, Cost, WarDate, Warranty, Quantity}),
                 ElementsAre(ElementsAre(std::string(40, 'n'), "9.9900", "18500704", "T", ""),
                             ElementsAre("Radio", "", "", "F", "4")));
+}
+
+// Tables of other programs as the engine reads them: memo text, and text in other code pages
+// taken into Windows-1252 (what it cannot hold becomes "?").
+TEST_F(ImportRun, ForeignTablesGiveTheirMemosAndCodePages) {
+    std::vector<foreign::Fixture> fixtures;
+    for (const std::vector<foreign::Fixture>& list :
+         {foreign::memoFixtures(), foreign::codePageFixtures()})
+        for (const foreign::Fixture& fixture : list)
+            if (fixture.name == "MEMO4" || fixture.name == "CP437" || fixture.name == "CP850" ||
+                fixture.name == "CPGUTF8")
+                fixtures.push_back(fixture);
+    ASSERT_EQ(fixtures.size(), 4u);
+    std::vector<std::vector<std::string>> expected;
+    for (const foreign::Fixture& fixture : fixtures) {
+        dbase::Table other;
+        openTable(other, foreign::writeFixture(fixture, dir.path()), true);
+        const std::unique_ptr<ImportSource> source = dbaseSource(other);
+        runImport(table, formats, {1, 6}, *source, {.emptyNumberIsZero = false});
+        for (const std::vector<std::string>& values : fixture.values)
+            expected.push_back({text::cp1252FromUtf8(values.at(0)),
+                                values.size() > 1 ? text::cp1252FromUtf8(values[1]) : ""});
+    }
+    table.close();
+    EXPECT_EQ(fieldsOf(target(), {Item, Descriptio}), expected);
+    EXPECT_EQ(expected.at(0).at(1), "?????, ??????\r\nworks, \"mostly\"");
+    EXPECT_EQ(expected.at(3).at(0), "Gr\xF6\xDF"
+                                    "e");
 }
 
 TEST_F(ImportRun, CancelAndAnEngineFailureLeaveTheTableExactlyAsBefore) {
