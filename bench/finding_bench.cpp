@@ -5,8 +5,8 @@
 //
 //   finding_bench TABLE.DBF [RUNS]
 //
-// Environment: PNHOLD_SHARED_DIR holds bench/dbfbench.c (compiled here with gcc);
-// PNHOLD_DBF_TOOL is the pnhold-dbf to time and to check with (default: beside this program).
+// dbfbench.c beside this file is compiled here with gcc; PNHOLD_DBF_TOOL is the pnhold-dbf to
+// time and to check with (default: beside this program).
 // The table is copied into a temporary folder and held in the page cache, so the figures are
 // processor work. The search window and Locate are windows of their own; what is timed here is
 // what their "&Ok" sets going: the engine's compiled criteria on the open table and the viewer's
@@ -153,9 +153,9 @@ int main(int argc, char** argv) {
                              ? QCoreApplication::applicationDirPath() + "/pnhold-dbf"
                              : qEnvironmentVariable("PNHOLD_DBF_TOOL");
     const QString dbfbench = folder.filePath("dbfbench");
-    if (!run("gcc", {"-O2", "-o", dbfbench,
-                     qEnvironmentVariable("PNHOLD_SHARED_DIR") + "/bench/dbfbench.c"})) {
-        std::fprintf(stderr, "cannot compile $PNHOLD_SHARED_DIR/bench/dbfbench.c\n");
+    const QString reference = QStringLiteral(PNHOLD_BENCH_DIR) + "/dbfbench.c";
+    if (!run("gcc", {"-O2", "-o", dbfbench, reference})) {
+        std::fprintf(stderr, "cannot compile %s\n", qPrintable(reference));
         return 2;
     }
     const QString big = folder.filePath("BIG.DBF");
