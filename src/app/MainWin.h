@@ -40,6 +40,10 @@ namespace records {
 class TMyEdit;
 }
 
+namespace model {
+enum class OldRelease;
+}
+
 namespace find {
 class TMySearch;
 }
@@ -115,6 +119,12 @@ public:
     void MenuSearchReplaceClick();
     void DoHelp();
     void DoExit();
+
+    // -- maintenance (MainWinMaintenance.cpp) ----------------------------------------------------
+    void MenuPackClick();
+    void MenuRebuildClick();
+    void ConvertV2(const QString& path);
+    void ConvertV1(const QString& path);
 
     void MenuSpeedClick();
     void MenuButtonsClick();
@@ -311,6 +321,7 @@ private:
     void decideBrowseMode(bool browse);
     void LoadIntlSettings();
     void CheckForConversion();
+    void convertOldRelease(model::OldRelease release, const QString& path);
     void createLocateComponent();
     void FormShow();
     void FormActivate();
@@ -321,6 +332,10 @@ private:
     void openNamedDatabase(const QString& path);
     bool switchOver(const QString& path, bool newDatabase);
     void switchOverSteps(const QString& path, bool newDatabase);
+    // The switch-over to a database a restore has brought back (MainWinMaintenance.cpp);
+    // leftFilesReplaced: the settings and lists of the open database were restored too and are
+    // not written over.
+    bool openRestored(const QString& path, bool leftFilesReplaced);
     // How the sort index "NewIndex" is chosen when a database is opened.
     using IndexChoice = find::SortIndexChoice;
     void selectSortIndex(IndexChoice choice);

@@ -3,8 +3,10 @@
 
 #include "app/MainWin.h"
 
+#include "exchange/Backup.h"
 #include "exchange/Export1.h"
 #include "exchange/Imp1.h"
+#include "exchange/Restore.h"
 #include "find/Sort1.h"
 #include "model/DisplayFormats.h"
 #include "model/HelpFile.h"
@@ -215,11 +217,25 @@ void TMain::DoViewer() {
 }
 
 void TMain::DoBackup() {
-    showNotBuiltYet();
+    {
+        exchange::TMyBackup backup(this, database_);
+        backup.exec();
+    }
+    DisplayCount();
 }
 
 void TMain::DoRestore() {
-    showNotBuiltYet();
+    {
+        exchange::TMyRestore restore(this, database_,
+                                     {[this](const QString& path, bool leftFilesReplaced) {
+                                          return openRestored(path, leftFilesReplaced);
+                                      },
+                                      [this] {
+                                          if (myReport_ != nullptr)
+                                              myReport_->LoadReportBox();
+                                      }});
+        restore.exec();
+    }
     DisplayCount();
 }
 

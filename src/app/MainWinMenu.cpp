@@ -216,10 +216,9 @@ void TMain::createToolsAndHelpMenus() {
     MenuContents = addItem(MenuHelp, "MenuContents", "&Contents", ctrl(Qt::Key_H));
     MenuTips = addItem(MenuHelp, "MenuTips", "&Review \"Tips of the Day\"");
 
-    const auto notBuilt = [this] { showNotBuiltYet(); };
-    for (QAction* item : {MenuRebuild, MenuPack})
-        connect(item, &QAction::triggered, this, notBuilt);
     connect(MenuSearchReplace, &QAction::triggered, this, &TMain::MenuSearchReplaceClick);
+    connect(MenuRebuild, &QAction::triggered, this, &TMain::MenuRebuildClick);
+    connect(MenuPack, &QAction::triggered, this, &TMain::MenuPackClick);
     connect(MenuContents, &QAction::triggered, this, &TMain::DoHelp);
     connect(MenuTips, &QAction::triggered, this, &TMain::MenuTipsClick);
 }

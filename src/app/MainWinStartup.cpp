@@ -80,10 +80,11 @@ void TMain::FormCreate(const QStringList& arguments) {
     chooseScreenFactor();
     LoadIntlSettings();
     SetMenuLastFiles();
-    CheckForConversion();
-    createLocateComponent();
+    // Browse mode is known before the conversion, which a read-only run never makes.
     const CommandLine commandLine = parseCommandLine(arguments);
     decideBrowseMode(commandLine.browse);
+    CheckForConversion();
+    createLocateComponent();
     if (!commandLine.database.isEmpty())
         openNamedDatabase(commandLine.database);
 }
@@ -193,10 +194,6 @@ void TMain::LoadIntlSettings() {
     model::LoadIntlSettings(database_.formats, QLocale::system());
 }
 
-void TMain::CheckForConversion() {
-    // Nothing yet: the conversion of old-release databases is a later step.
-}
-
 void TMain::createLocateComponent() {
     // Nothing yet: the locate component is a later step.
 }
@@ -210,7 +207,7 @@ void TMain::decideBrowseMode(bool browse) {
 
 void TMain::setBrowseModeControls() {
     for (QAction* item : {MenuAdd, MenuCopy, MenuDelete, MenuBackup, MenuRestore, MenuViewer,
-                          MenuImport, MenuSearchReplace})
+                          MenuImport, MenuSearchReplace, MenuRebuild, MenuPack})
         item->setEnabled(false);
     MenuMaintain->menuAction()->setEnabled(false);
     for (QToolButton* button : {AddSpeed, CopySpeed, ImportSpeed, DeleteSpeed, ViewerSpeed})
