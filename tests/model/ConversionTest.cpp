@@ -1,9 +1,9 @@
 #include "model/Conversion.h"
 
-#include "OldReleaseTables.h"
 #include "model/ItemTable.h"
 #include "model/SafetyCopy.h"
 #include "support/FaultInjection.h"
+#include "support/OldReleaseTables.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

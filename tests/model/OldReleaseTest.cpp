@@ -1,7 +1,7 @@
 #include "model/OldRelease.h"
 
-#include "OldReleaseTables.h"
 #include "model/ItemSchema.h"
+#include "support/OldReleaseTables.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
