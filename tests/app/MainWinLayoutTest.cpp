@@ -338,10 +338,9 @@ void MainWinLayoutTest::commandsOfLaterWindowsSayTheyAreNotBuilt() {
     app::TMain window({});
     fixture_->messages.messages.clear();
     for (QAction* item :
-         {control<QAction>(window, "MenuBackup"), control<QAction>(window, "MenuFind"),
-          control<QAction>(window, "MenuPack")})
+         {control<QAction>(window, "MenuFind"), control<QAction>(window, "MenuSearchReplace")})
         item->trigger();
-    QCOMPARE(fixture_->messages.messages.size(), std::size_t(3));
+    QCOMPARE(fixture_->messages.messages.size(), std::size_t(2));
     for (const forms::Message& message : fixture_->messages.messages) {
         QCOMPARE(message.text, QString("This window is not built yet."));
         QCOMPARE(message.title, QString("Notice"));
