@@ -338,7 +338,7 @@ void MainWinLayoutTest::commandsOfLaterWindowsSayTheyAreNotBuilt() {
     app::TMain window({});
     fixture_->messages.messages.clear();
     for (QAction* item :
-         {control<QAction>(window, "MenuFind"), control<QAction>(window, "MenuSearchReplace")})
+         {control<QAction>(window, "MenuFind"), control<QAction>(window, "MenuFindNext")})
         item->trigger();
     QCOMPARE(fixture_->messages.messages.size(), std::size_t(2));
     for (const forms::Message& message : fixture_->messages.messages) {
