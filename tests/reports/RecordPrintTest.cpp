@@ -1,5 +1,6 @@
 // The record editor's printed record: the 22 lines of the boxes as they stand, in the display
 // formats in force, one page per copy, and no second print while one runs.
+#include "platform/forms/FileDialog.h"
 #include "platform/report/FilePrinter.h"
 #include "platform/report/PageStream.h"
 #include "platform/report/PrintDestination.h"
@@ -9,6 +10,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
@@ -102,6 +104,7 @@ class RecordPrintTest : public QObject {
 
 private slots:
     void twoCopiesGiveTwoPagesOfTheBoxesAsTheyStand();
+    void withoutAPrinterThePdfFileIsAskedFor();
     void noPrintWhileAnotherRuns();
 };
 
@@ -161,6 +164,38 @@ void RecordPrintTest::twoCopiesGiveTwoPagesOfTheBoxesAsTheyStand() {
             line.replace(QRegularExpression(" {2,}"), " ");
         QCOMPARE(lines, expected);
     }
+}
+
+void RecordPrintTest::withoutAPrinterThePdfFileIsAskedFor() {
+    if (!report::printerNames().isEmpty())
+        QSKIP("this computer has a printer: the print dialog would show");
+    OpenItemTable table({Television});
+    MessageRecorder messages;
+    const QString pdf = table.file("Record.pdf");
+    std::vector<forms::FileDialogRequest> requests;
+    std::optional<QString> answer = pdf;
+    forms::setFileDialogHandler([&](const forms::FileDialogRequest& request) {
+        requests.push_back(request);
+        return answer;
+    });
+    records::TMyEdit editor(nullptr, table.database);
+    runEditor(editor, model::EditorMode::Edit, [&] {
+        control<QAction>(editor, "MenuPrintRecord")->trigger();
+        answer.reset();
+        QFile::copy(pdf, table.file("First.pdf"));
+        QFile::remove(pdf);
+        control<QAction>(editor, "MenuPrintRecord")->trigger();
+    });
+    forms::setFileDialogHandler({});
+    QVERIFY(messages.messages.empty());
+    QCOMPARE(requests.size(), std::size_t(2));
+    QCOMPARE(requests[0].title, QString("Save Record As a PDF File"));
+    QCOMPARE(requests[0].kind, forms::FileDialogRequest::Kind::Save);
+    QVERIFY(requests[0].overwritePrompt);
+    QCOMPARE(pdfPages(table.file("First.pdf")), 1);
+    QCOMPARE(pdfLines(table.file("First.pdf"), 1).first(), QString("Item: Television"));
+    // Cancelled: nothing written.
+    QVERIFY(!QFile::exists(pdf));
 }
 
 void RecordPrintTest::noPrintWhileAnotherRuns() {
