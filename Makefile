@@ -24,8 +24,8 @@ sanitize:
 # The Debian package, from a Release build of the two programs: pennyhold_<version>_<arch>.deb
 # in the top folder, installed with `apt-get install ./pennyhold_*.deb`.
 package: deps
-	cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DPNHOLD_FUZZ=OFF $(CMAKE_FLAGS)
-	cmake --build build-release -j $(JOBS) --target pnhold pnhold-dbf
+	cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DPNHOLD_BUILD_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build build-release -j $(JOBS)
 	rm -f build-release/pennyhold_*.deb
 	cd build-release && cpack -G DEB
 	cp build-release/pennyhold_*.deb .
