@@ -35,6 +35,14 @@ void OpenDatabase::reopen() {
 
 void OpenDatabase::setSearchFilter(dbase::Table::Filter filter) {
     searchFilter_ = std::move(filter);
+    searchCriteria_.reset();
+    searchDescription_.clear();
+}
+
+void OpenDatabase::setSearchCriteria(dbase::SearchCriteria criteria, QString description) {
+    searchFilter_ = {};
+    searchCriteria_ = std::move(criteria);
+    searchDescription_ = std::move(description);
 }
 
 void OpenDatabase::setSearchOn(bool on) {
@@ -47,18 +55,21 @@ void OpenDatabase::setSearchOn(bool on) {
 // The engine calls no filter at all while no search is in force, so walking every item costs
 // nothing extra then.
 void OpenDatabase::applyFilter() {
-    if (searchOn_ && searchFilter_)
+    if (searchOn_ && searchCriteria_)
+        MyTable.setCriteria(*searchCriteria_);
+    else if (searchOn_ && searchFilter_)
         MyTable.setFilter(searchFilter_);
     else if (MyTable.filtered())
         MyTable.setFilter({});
 }
 
+// Taking the filter off an open table rebuilds its visible rows in place, which costs far less
+// than reading the table again, and the current item stays current.
 void OpenDatabase::endSearch() {
     setSearchOn(false);
+    applyFilter();
     if (MyTable.isOpen())
-        reopen();
-    else
-        applyFilter();
+        MyDataSource.notifyDataChanged();
 }
 
 void OpenDatabase::restoreSearch() {
@@ -66,7 +77,7 @@ void OpenDatabase::restoreSearch() {
     if (!MyTable.isOpen())
         return;
     // Setting the filter rebuilds the visible records; without one a refresh does the same.
-    if (searchFilter_)
+    if (searchFilter_ || searchCriteria_)
         applyFilter();
     else
         MyTable.refresh();

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
 #include <string>
 
 namespace model {
@@ -66,12 +67,18 @@ public:
     bool searchOn() const { return searchOn_; }
     // The criteria a search in force applies to every item; an empty function accepts all.
     void setSearchFilter(dbase::Table::Filter filter);
+    // The same as criteria the engine compiles once, with the words that tell the user what
+    // they select; they replace a filter function. Applied at the next refresh or restore.
+    void setSearchCriteria(dbase::SearchCriteria criteria, QString description);
+    // What the search in force selects, in words; empty for a filter function.
+    const QString& searchDescription() const { return searchDescription_; }
     // Sets the search-on state: the table's record filter follows it at the next reopen or
     // refresh, as the search window expects.
     void setSearchOn(bool on);
-    // Ends the search in force: the state goes off and the table is reopened without it.
+    // Ends the search in force: the state goes off and the table shows every item again.
     void endSearch();
-    // Puts a suspended search back: the state goes on and the table is refreshed under it.
+    // Puts a suspended search back, or starts the one just set: the state goes on and the
+    // table is refreshed under it.
     void restoreSearch();
 
     // -- the switch-over ------------------------------------------------------------------------
@@ -105,6 +112,8 @@ private:
 
     bool searchOn_ = false;
     dbase::Table::Filter searchFilter_;
+    std::optional<dbase::SearchCriteria> searchCriteria_;
+    QString searchDescription_;
 };
 
 // Suspends the search in force for a command that must see every item (a report run, an
