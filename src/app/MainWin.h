@@ -45,8 +45,9 @@ enum class OldRelease;
 }
 
 namespace find {
+class TMyLocateDialog;
 class TMySearch;
-}
+} // namespace find
 
 namespace app {
 
@@ -402,6 +403,7 @@ private:
     records::TMyEdit* myEdit_ = nullptr;
     reports::TMyReport* myReport_ = nullptr;
     find::TMySearch* mySearch_ = nullptr;
+    find::TMyLocateDialog* MyLocate = nullptr; // the locate component, a child of this window
     reports::TPrintSelect* printSelect_ = nullptr;
     bool startupTipShown_ = false; // the tip of the day comes once per start
 };

@@ -7,6 +7,8 @@
 #include "exchange/Export1.h"
 #include "exchange/Imp1.h"
 #include "exchange/Restore.h"
+#include "find/Mylocate.h"
+#include "find/Search1.h"
 #include "find/Sort1.h"
 #include "model/DisplayFormats.h"
 #include "model/HelpFile.h"
@@ -63,6 +65,7 @@ void TMain::showSearchState(bool on) {
     MenuEndSearch->setEnabled(on);
     EndSearchSpeed->setEnabled(on);
     SearchOnLabel->setVisible(on);
+    SearchOnLabel->setToolTip(on ? database_.searchDescription() : QString());
 }
 
 // Fonts, viewer options and colours in this order, then the count.
@@ -178,26 +181,26 @@ void TMain::DoExport() {
     DisplayCount();
 }
 
+// A search that replaces the one in force leaves the search-on state as it was, so the
+// indicator's words are taken afresh here.
 void TMain::DoSearch() {
-    showNotBuiltYet();
+    if (mySearch_ != nullptr)
+        mySearch_->exec();
+    showSearchState(database_.searchOn());
     DisplayCount();
 }
 
 void TMain::DoEndSearch() {
-    // Reopening lets the table's record filter see that no search is in force any more; the
-    // viewer settings follow the reopening.
     database_.endSearch();
-    if (!MyTable.isOpen())
-        SetViewerOptions();
     DisplayCount();
 }
 
 void TMain::DoFind() {
-    showNotBuiltYet();
+    MyLocate->Execute(this);
 }
 
 void TMain::DoFindNext() {
-    showNotBuiltYet();
+    MyLocate->FindNext(this);
 }
 
 // A report run may suspend and restore the search, which the count then follows.

@@ -3,7 +3,7 @@
 #include "app/MainWin.h"
 
 #include "app/CommandLine.h"
-
+#include "find/Mylocate.h"
 #include "find/SortString.h"
 #include "model/AppPaths.h"
 #include "model/DisplayFormats.h"
@@ -195,7 +195,15 @@ void TMain::LoadIntlSettings() {
 }
 
 void TMain::createLocateComponent() {
-    // Nothing yet: the locate component is a later step.
+    MyLocate = new find::TMyLocateDialog(this, database_);
+    MyLocate->Caption = "Locate Field Value";
+    MyLocate->MatchType = find::TMyLocateMatchType::mtPartialMatchStart;
+    MyLocate->CaseSensitive = false;
+    MyLocate->SortFields = find::TMyFieldSortType::fsSortByFieldName;
+    MyLocate->DefaultButton = find::TMyDefaultButtonType::dbFindNext;
+    MyLocate->FieldSelection = find::TMyFieldSelection::fsAllFields;
+    MyLocate->ShowMessages = true;
+    MyLocate->setDataSource(MyDataSource);
 }
 
 void TMain::decideBrowseMode(bool browse) {

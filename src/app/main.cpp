@@ -62,7 +62,7 @@ int main(int argc, char* argv[]) {
         return mainWindow.startState() == app::TMain::StartState::NoDatabaseChosen ? 0 : 1;
     records::TMyEdit myEdit(&mainWindow, mainWindow.database());
     reports::TMyReport myReport(&mainWindow, mainWindow.database(), mainWindow.reportWork());
-    find::TMySearch mySearch(&mainWindow);
+    find::TMySearch mySearch(&mainWindow, mainWindow.database());
     reports::TPrintSelect printSelect(&mainWindow, mainWindow.database());
     myReport.setPrinterSelection(&printSelect);
     mainWindow.setLongLivedWindows(&myEdit, &myReport, &mySearch, &printSelect);
