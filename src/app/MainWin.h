@@ -392,8 +392,6 @@ private:
     // Reads the table's current records again, so the viewer shows its dates in a new format.
     void refreshViewerDates();
 
-    // shows the one notice for commands whose windows are not built yet
-    void showNotBuiltYet();
     void setBrowseModeControls();
     void setLetteredButtonsEnabled(bool enabled);
     void placeViewerArea(int mode);

@@ -42,12 +42,6 @@ QColor shownColor(std::int32_t number, std::int32_t fallback) {
 
 } // namespace
 
-void TMain::showNotBuiltYet() {
-    // Placeholder: each window named in this notice is built by a later step, which replaces
-    // the call with the window itself.
-    forms::showNotice(this, "This window is not built yet.", "Notice");
-}
-
 void TMain::DisplayCount() {
     CountLabel->setText(QString::number(MyTable.isOpen() ? MyTable.recordCount() : 0));
 }

@@ -5,13 +5,13 @@
 #include "platform/forms/MessageBox.h"
 #include "ui/Presentation.h"
 #include "ui/ViewerColumns.h"
+#include "ui/WaitCursor.h"
 #include "ui/WindowColors.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,14 +58,6 @@ bool listable(dbase::FieldType type) {
     }
 }
 
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 } // namespace
 
 bool LocateValue(QWidget* owner, const model::DisplayFormats& formats, forms::DataSource& dataSet,
@@ -80,7 +72,7 @@ bool LocateValue(QWidget* owner, const model::DisplayFormats& formats, forms::Da
     }
     // 3 to 7: the scan reads the table without moving the cursor, so a failure leaves it where
     // it was and the viewer moves once, to the match.
-    const WaitCursor wait;
+    const ui::WaitCursor wait;
     const int row = findMatchingRow(table, formats, search, findFirst ? -1 : dataSet.currentRow());
     if (row < 0)
         return false;

@@ -9,10 +9,9 @@
 #include "platform/forms/MessageBox.h"
 #include "ui/Placement.h"
 #include "ui/Presentation.h"
+#include "ui/WaitCursor.h"
 #include "ui/WindowColors.h"
 
-#include <QApplication>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -91,15 +90,6 @@ QString refitValues(const QString& shown, SearchKind kind, SearchOption option) 
     return "> " + first + " AND < " + value(2 + length + 7);
 }
 
-// The hourglass for the time a search takes.
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 } // namespace
 
 TMySearch::TMySearch(QWidget* owner, model::OpenDatabase& database)
@@ -128,6 +118,8 @@ void TMySearch::createGrid() {
     SearchGrid->setSelectionMode(QAbstractItemView::NoSelection);
     SearchGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SearchGrid->setShowGrid(true);
+    // The cell editors take the focus; a click on a name or a button cell leaves it where it is.
+    SearchGrid->setFocusPolicy(Qt::NoFocus);
     for (int field = 1; field <= model::ItemFieldCount; ++field) {
         const int row = field - 1;
         auto* name = new QTableWidgetItem;
@@ -360,7 +352,7 @@ dbase::SearchCriteria TMySearch::BuildFilter() const {
 }
 
 bool TMySearch::Doit() {
-    const WaitCursor wait;
+    const ui::WaitCursor wait;
     database_.setSearchCriteria(
         BuildFilter(), describeSearch(items_, database_.settings.fieldNames, database_.formats));
     database_.restoreSearch();

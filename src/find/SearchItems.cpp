@@ -160,8 +160,9 @@ QString itemWords(const SearchItem& item, const QString& fieldName,
         break;
     }
     static constexpr std::array<const char*, 3> Signs = {" = ", " > ", " < "};
-    const QString value =
-        item.isDate ? model::dateText(formats, item.date) : QString::number(item.number, 'g', 15);
+    QString value = QString::number(item.number, 'g', 15);
+    if (item.isDate)
+        value = item.date == dbase::Date{} ? "(blank)" : model::dateText(formats, item.date);
     return fieldName + Signs[static_cast<std::size_t>(item.operation) - 1] + value;
 }
 

@@ -33,7 +33,6 @@ private slots:
     void resizingInModeThree();
     void storedButtonBarOutsideTheModes();
     void searchIndicator();
-    void commandsOfLaterWindowsSayTheyAreNotBuilt();
 
 private:
     std::unique_ptr<MainWindowFixture> fixture_;
@@ -332,19 +331,6 @@ void MainWinLayoutTest::searchIndicator() {
     QVERIFY(!control<QPushButton>(window, "EndSearchButton")->isEnabled());
     QVERIFY(!control<QLabel>(window, "SearchOnLabel")->isVisible());
     QCOMPARE(control<QLabel>(window, "CountLabel")->text(), QString("0"));
-}
-
-void MainWinLayoutTest::commandsOfLaterWindowsSayTheyAreNotBuilt() {
-    app::TMain window({});
-    fixture_->messages.messages.clear();
-    for (QAction* item :
-         {control<QAction>(window, "MenuFind"), control<QAction>(window, "MenuFindNext")})
-        item->trigger();
-    QCOMPARE(fixture_->messages.messages.size(), std::size_t(2));
-    for (const forms::Message& message : fixture_->messages.messages) {
-        QCOMPARE(message.text, QString("This window is not built yet."));
-        QCOMPARE(message.title, QString("Notice"));
-    }
 }
 
 PNHOLD_MAIN_WINDOW_TEST_MAIN(MainWinLayoutTest)
