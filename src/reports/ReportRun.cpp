@@ -5,7 +5,7 @@
 #include "platform/forms/AnsiText.h"
 #include "platform/report/ReferenceFont.h"
 #include "platform/report/ReportError.h"
-#include "reports/FontBlockSpec.h"
+#include "reports/FontBlocks.h"
 #include "reports/ReportGeometry.h"
 #include "reports/ReportTextFile.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/forms/AnsiText.h"
 #include "platform/report/ReferenceFont.h"
-#include "reports/FontBlockSpec.h"
+#include "reports/FontBlocks.h"
 #include "reports/LineRefit.h"
 
 #include <algorithm>

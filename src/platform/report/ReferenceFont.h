@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/report/FontSpec.h"
+#include "platform/report/FontDescription.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/report/FontSpec.h"
+#include "platform/report/FontDescription.h"
 #include "platform/report/ReferenceFont.h"
 #include "platform/report/TabStop.h"
 

@@ -1,4 +1,4 @@
-#include "reports/FontBlockSpec.h"
+#include "reports/FontBlocks.h"
 
 #include "platform/forms/AnsiText.h"
 #include "ui/WindowsColor.h"

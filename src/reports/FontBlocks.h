@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/report/FontSpec.h"
+#include "platform/report/FontDescription.h"
 #include "reports/ReportRecord.h"
 
 namespace reports {
